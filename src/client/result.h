@@ -15,8 +15,12 @@ struct Failure {
   ClientError error;
 };
 
-inline Failure fail(ClientError e) { return Failure{std::move(e)}; }
-inline Failure fail(std::string message) { return Failure{ClientError{std::move(message), {}, {}}}; }
+inline Failure fail(ClientError e) {
+  return Failure{std::move(e)};
+}
+inline Failure fail(std::string message) {
+  return Failure{ClientError{std::move(message), {}, {}}};
+}
 
 template <class T>
 class [[nodiscard]] Result {

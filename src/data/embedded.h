@@ -5,7 +5,7 @@
 #include <span>
 
 // Declares the accessor of one embedded file: omra::embedded::<name>().
-#define OMRA_DECLARE_BLOB(name)                 \
-  namespace omra::embedded {                    \
-  std::span<const unsigned char> name();        \
+#define OMRA_DECLARE_BLOB(name)          \
+  namespace omra::embedded {             \
+  std::span<const unsigned char> name(); \
   }

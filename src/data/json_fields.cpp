@@ -57,7 +57,9 @@ std::string to_text(const Json& v) {
   }
 }
 
-std::int64_t json_i64(const Json& v, std::string_view key) { return to_i64(json_member(v, key)); }
+std::int64_t json_i64(const Json& v, std::string_view key) {
+  return to_i64(json_member(v, key));
+}
 
 std::string json_string(const Json& v, std::string_view key) {
   return to_text(json_member(v, key));

@@ -35,8 +35,8 @@ std::size_t first_fault(std::string_view s) {
       if ((cc & 0xC0) != 0x80) return i;
       cp = (cp << 6) | (cc & 0x3F);
     }
-    const bool overlong = (len == 2 && cp < 0x80) || (len == 3 && cp < 0x800) ||
-                          (len == 4 && cp < 0x10000);
+    const bool overlong =
+        (len == 2 && cp < 0x80) || (len == 3 && cp < 0x800) || (len == 4 && cp < 0x10000);
     if (overlong || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return i;
     i += len;
   }
@@ -45,7 +45,9 @@ std::size_t first_fault(std::string_view s) {
 
 }  // namespace
 
-bool is_valid_utf8(std::string_view s) { return first_fault(s) == std::string_view::npos; }
+bool is_valid_utf8(std::string_view s) {
+  return first_fault(s) == std::string_view::npos;
+}
 
 std::string utf8_error(std::string_view s) {
   const std::size_t at = first_fault(s);

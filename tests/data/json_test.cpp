@@ -1,0 +1,70 @@
+#include "data/json.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace omra {
+namespace {
+
+TEST(JsonParse, NumberFormsFollowTheText) {
+  const auto v = parse_json(R"({"u": 1, "s": -1, "d": 1.0, "big": 18446744073709551616})");
+  ASSERT_TRUE(v);
+  EXPECT_TRUE((*v)["u"].is_number_unsigned());
+  EXPECT_TRUE((*v)["s"].is_number_integer() && !(*v)["s"].is_number_unsigned());
+  EXPECT_TRUE((*v)["d"].is_number_float());
+  EXPECT_TRUE((*v)["big"].is_number_float());
+}
+
+TEST(JsonParse, RejectsGarbageAndDeepNestingWithAReason) {
+  std::string err;
+  EXPECT_FALSE(parse_json("<html></html>", &err));
+  EXPECT_FALSE(err.empty());
+
+  const std::string ok = std::string(512, '[') + std::string(512, ']');
+  EXPECT_TRUE(parse_json(ok));
+  const std::string deep = std::string(513, '[') + std::string(513, ']');
+  EXPECT_FALSE(parse_json(deep, &err));
+  EXPECT_NE(err.find("512"), std::string::npos);
+  // Brackets inside strings do not count.
+  EXPECT_TRUE(parse_json("\"" + std::string(2000, '[') + "\""));
+}
+
+TEST(JsonWrite, MembersInKeyOrderAndInvalidUtf8Replaced) {
+  Json v = Json::object();
+  v["b"] = 1;
+  v["a"] = 2;
+  EXPECT_EQ(dump_json(v), R"({"a":2,"b":1})");
+  EXPECT_EQ(dump_json_pretty(v), "{\n  \"a\": 2,\n  \"b\": 1\n}");
+  EXPECT_NO_THROW(dump_json(Json(std::string("\xff"))));
+}
+
+TEST(JsonEqual, NumbersEqualOnlyInTheSameForm) {
+  struct Case {
+    Json a, b;
+    bool equal;
+  };
+  const Case cases[] = {
+      {Json(1u), Json(1.0), false},
+      {*parse_json("1"), Json(1u), true},
+      {Json(1), Json(1u), false},  // signed and unsigned are different forms
+      {Json(-1), Json(-1.0), false},
+      {Json(1.5), Json(1.5), true},
+      {Json::array({1u}), Json::array({1.0}), false},
+      {Json{{"a", 1u}}, Json{{"a", 1.0}}, false},
+      {Json{{"a", "x"}}, Json{{"a", "x"}}, true},
+      {Json(nullptr), Json(false), false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(json_equal(c.a, c.b), c.equal) << c.a << " vs " << c.b;
+}
+
+TEST(JsonLookup, ChainsThroughAbsentMembers) {
+  const Json v = {{"a", {{"b", Json::array({7})}}}};
+  EXPECT_EQ(json_element(json_member(json_member(v, "a"), "b"), 0), 7);
+  EXPECT_TRUE(json_member(json_member(v, "x"), "y").is_null());
+  EXPECT_TRUE(json_element(v, 0).is_null());
+  EXPECT_TRUE(json_element(json_member(json_member(v, "a"), "b"), 1).is_null());
+}
+
+}  // namespace
+}  // namespace omra
