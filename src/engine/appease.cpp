@@ -1,0 +1,27 @@
+#include "engine/appease.h"
+
+#include <string>
+
+#include "data/json_fields.h"
+#include "data/saturating.h"
+
+namespace omra {
+
+AppeasePlan plan_appease(const Json& player, const Json* city, std::int64_t threshold,
+                         std::int64_t now_ms) {
+  const bool from_city = city != nullptr && city->is_object();
+  const Json& source = from_city ? *city : player;
+  std::int64_t morale = 100;
+  if (from_city || (player.is_object() && player.contains("morale")))
+    morale = json_i64(source, "morale");
+  if (morale >= threshold)
+    return {false, "  · An dân: dân tâm " + std::to_string(morale) + " ≥ ngưỡng " +
+                       std::to_string(threshold) + " — bỏ qua"};
+  const std::int64_t last = json_i64(source, "lastAppeaseAt");
+  const std::int64_t left = sat_sub(sat_add(last, kAppeaseCooldownMs), now_ms < 0 ? 0 : now_ms);
+  if (left <= 0) return {true, "An dân (phát lương thực, dân tâm " + std::to_string(morale) + ")"};
+  return {false, "  · An dân: dân tâm " + std::to_string(morale) + " thấp nhưng còn hồi chiêu " +
+                     std::to_string(sat_add(left / 60000, 1)) + " phút"};
+}
+
+}  // namespace omra
