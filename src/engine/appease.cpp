@@ -4,6 +4,7 @@
 
 #include "data/json_fields.h"
 #include "data/saturating.h"
+#include "engine/city.h"
 
 namespace omra {
 
@@ -22,6 +23,10 @@ AppeasePlan plan_appease(const Json& player, const Json* city, std::int64_t thre
   if (left <= 0) return {true, "An dân (phát lương thực, dân tâm " + std::to_string(morale) + ")"};
   return {false, "  · An dân: dân tâm " + std::to_string(morale) + " thấp nhưng còn hồi chiêu " +
                      std::to_string(sat_add(left / 60000, 1)) + " phút"};
+}
+
+AppeasePlan plan_appease(const Json& player, std::int64_t threshold, std::int64_t now_ms) {
+  return plan_appease(player, find_current_city(player), threshold, now_ms);
 }
 
 }  // namespace omra

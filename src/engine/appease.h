@@ -24,6 +24,9 @@ struct AppeasePlan {
 AppeasePlan plan_appease(const Json& player, const Json* city, std::int64_t threshold,
                          std::int64_t now_ms);
 
+// The same over the player's current city (engine/city.h).
+AppeasePlan plan_appease(const Json& player, std::int64_t threshold, std::int64_t now_ms);
+
 void appease_task(const AutoCtx& ctx, std::int64_t threshold);
 
 }  // namespace omra

@@ -5,20 +5,14 @@
 
 #include "data/json_fields.h"
 #include "data/saturating.h"
+#include "engine/truth.h"
 
 namespace omra {
 namespace {
 
-// Flag rule; to be replaced by the shared truth rules.
-bool flag_on(const Json& v) {
-  if (v.is_boolean()) return v.get<bool>();
-  if (v.is_number_integer())
-    return v.is_number_unsigned() ? v.get<std::uint64_t>() != 0 : v.get<std::int64_t>() != 0;
-  return v.is_number_float();
-}
-
 const Json& object_or_empty(const Json& v, std::string_view key) {
-  static const Json kEmpty = Json::object();
+  // Never destroyed: a detached worker may still read it while the program exits.
+  static const Json& kEmpty = *new Json(Json::object());
   const Json& m = json_member(v, key);
   return m.is_object() ? m : kEmpty;
 }

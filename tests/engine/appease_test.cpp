@@ -111,5 +111,43 @@ TEST(PlanAppease, ClockBefore1970CountsAsZero) {
             "  · An dân: dân tâm 1 thấp nhưng còn hồi chiêu 16 phút");
 }
 
+struct CityCase {
+  const char* name;
+  Json player;
+  std::string text;
+};
+
+// The city judged must be the city the command acts on: the current one, never a main city that
+// happens to be listed first.
+TEST(PlanAppease, JudgesTheCurrentCity) {
+  const Json main_city{{"cityId", 1}, {"isMain", true}, {"morale", 90}};
+  const Json second{{"cityId", 2}, {"morale", 20}, {"lastAppeaseAt", kNow}};
+  const Json third{{"cityId", 3}, {"morale", 30}};
+  const std::vector<CityCase> cases = {
+      {"current listed after main",
+       {{"currentCityId", 2}, {"morale", 5}, {"cities", Json::array({main_city, second})}},
+       "  · An dân: dân tâm 20 thấp nhưng còn hồi chiêu 16 phút"},
+      {"current id as text",
+       {{"currentCityId", "3"}, {"cities", Json::array({main_city, third})}},
+       "An dân (phát lương thực, dân tâm 30)"},
+      {"no match takes the main city",
+       {{"currentCityId", 9}, {"cities", Json::array({third, main_city})}},
+       "  · An dân: dân tâm 90 ≥ ngưỡng 70 — bỏ qua"},
+      {"no match and no main takes the first city",
+       {{"currentCityId", 9}, {"morale", 99}, {"cities", Json::array({third, second})}},
+       "An dân (phát lương thực, dân tâm 30)"},
+      {"no cities: player-level values",
+       {{"currentCityId", 9}, {"morale", 50}, {"cities", Json::array()}},
+       "An dân (phát lương thực, dân tâm 50)"},
+      {"cities not an array: player-level values",
+       {{"morale", 50}, {"cities", "x"}},
+       "An dân (phát lương thực, dân tâm 50)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(plan_appease(c.player, 70, kNow).text, c.text);
+  }
+}
+
 }  // namespace
 }  // namespace omra
