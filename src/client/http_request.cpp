@@ -1,0 +1,165 @@
+#include "client/http_request.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <cctype>
+#include <utility>
+
+#include "client/client.h"
+#include "data/json_fields.h"
+
+namespace omra {
+namespace {
+
+constexpr int kAttempts = 3;
+constexpr int kMaxRedirects = 5;
+
+struct Origin {
+  std::string scheme;
+  std::string host;
+  std::string port;
+  friend bool operator==(const Origin&, const Origin&) = default;
+};
+
+std::string lower(std::string s) {
+  std::transform(s.begin(), s.end(), s.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return s;
+}
+
+std::optional<Origin> origin_of(const std::string& url) {
+  CURLU* u = curl_url();
+  std::optional<Origin> out;
+  if (curl_url_set(u, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK) {
+    char* scheme = nullptr;
+    char* host = nullptr;
+    char* port = nullptr;
+    if (curl_url_get(u, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK &&
+        curl_url_get(u, CURLUPART_HOST, &host, 0) == CURLUE_OK &&
+        curl_url_get(u, CURLUPART_PORT, &port, CURLU_DEFAULT_PORT) == CURLUE_OK) {
+      out = Origin{lower(scheme), lower(host), port};
+    }
+    curl_free(scheme);
+    curl_free(host);
+    curl_free(port);
+  }
+  curl_url_cleanup(u);
+  return out;
+}
+
+bool is_loopback(const std::string& host) {
+  return host == "localhost" || host == "[::1]" || host.starts_with("127.");
+}
+
+bool is_redirect(long status) {
+  return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+}
+
+bool is_blank(std::string_view s) {
+  return std::all_of(s.begin(), s.end(),
+                     [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; });
+}
+
+ClientError plain(std::string message) {
+  return ClientError{std::move(message), {}, {}};
+}
+
+}  // namespace
+
+std::string network_error_text(std::string_view description) {
+  return "Lỗi mạng: " + std::string(description);
+}
+
+std::string lost_write_text(std::string_view description) {
+  return "Mất phản hồi sau khi gửi lệnh ghi (" + std::string(description) +
+         ") — không gửi lại; kiểm chứng lại ở vòng sau";
+}
+
+ClientError error_reply(long status, const Json& body) {
+  ClientError e;
+  e.message = json_string(body, "message");
+  if (e.message.empty()) e.message = "HTTP " + std::to_string(status);
+  const Json& code = json_member(body, "code");
+  if (code.is_string() || code.is_number()) e.code = to_text(code);
+  e.status = static_cast<std::uint16_t>(std::clamp<long>(status, 0, 65535));
+  return e;
+}
+
+Result<Json> reply_result(long status, std::string_view body) {
+  const bool blank = is_blank(body);
+  std::optional<Json> parsed = blank ? std::optional<Json>() : parse_json(body);
+  if (status >= 400) return error_reply(status, parsed ? *parsed : Json(nullptr));
+  if (blank) return Json(nullptr);
+  if (!parsed) {
+    // A page that is not JSON (a proxy's or a load balancer's) never counts as a done command.
+    ClientError e = plain("Phản hồi không phải JSON (HTTP " + std::to_string(status) + ")");
+    e.status = static_cast<std::uint16_t>(std::clamp<long>(status, 0, 65535));
+    return e;
+  }
+  return std::move(*parsed);
+}
+
+Result<Json> http_request(Client& client, std::string_view method, std::string_view path,
+                          const std::optional<Json>& body, const std::optional<std::string>& token,
+                          bool retry) {
+  const std::string& web_origin = client.endpoints->web_origin;
+  const auto home = origin_of(web_origin);
+  if (!home || (home->scheme != "https" && home->scheme != "http"))
+    return plain(network_error_text("địa chỉ máy chủ không hợp lệ: " + web_origin));
+  if (home->scheme == "http" && !is_loopback(home->host))
+    return plain(network_error_text("chỉ cho phép https:// (http:// chỉ với máy cục bộ)"));
+
+  HttpExchange ex;
+  ex.url = web_origin + std::string(path);
+  ex.get = method == "GET";
+  ex.headers = {
+      "Content-Type: application/json", "User-Agent: " + std::string(kUserAgent),
+      "Origin: " + web_origin,          "Referer: " + web_origin + "/play",
+      "Accept-Encoding: identity",
+  };
+  if (token) ex.headers.push_back("Authorization: Bearer " + *token);
+  if (body && !ex.get) {
+    ex.has_body = true;
+    ex.body = dump_json(*body);
+  }
+  // Only requests that may be resent reuse connections (see HttpExchange::fresh_connection).
+  ex.fresh_connection = !retry;
+  const HttpExchange first = ex;
+
+  std::string last_error;
+  for (int attempt = 0; attempt < (retry ? kAttempts : 1); ++attempt) {
+    ex = first;
+    for (int redirects = 0;; ++redirects) {
+      HttpOutcome out = client.agent.perform(ex);
+      if (!out.replied) {
+        if (out.over_cap || !retry) {
+          if (!retry && out.may_have_reached) return plain(lost_write_text(out.error));
+          return plain(network_error_text(out.error));
+        }
+        last_error = std::move(out.error);
+        break;  // next attempt
+      }
+      if (is_redirect(out.status) && !out.redirect_url.empty()) {
+        const auto target = origin_of(out.redirect_url);
+        if (redirects >= kMaxRedirects || !target || *target != *home) {
+          ClientError e = plain("HTTP " + std::to_string(out.status));
+          e.status = static_cast<std::uint16_t>(out.status);
+          return e;
+        }
+        ex.url = out.redirect_url;
+        // As browsers do: 303 always, 301 and 302 for a POST, go on as a GET without body.
+        if (out.status == 303 || ((out.status == 301 || out.status == 302) && !ex.get)) {
+          ex.get = true;
+          ex.has_body = false;
+          ex.body.clear();
+        }
+        continue;
+      }
+      return reply_result(out.status, out.body);
+    }
+  }
+  return plain(network_error_text(last_error));
+}
+
+}  // namespace omra

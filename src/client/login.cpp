@@ -1,0 +1,110 @@
+#include "client/login.h"
+
+#include <thread>
+
+#include "client/client.h"
+#include "client/commands.h"
+#include "client/http_request.h"
+#include "data/json_fields.h"
+
+namespace omra {
+
+std::string non_empty_or(std::string first, std::string second) {
+  return first.empty() ? std::move(second) : std::move(first);
+}
+
+std::string server_prefix(std::string_view server) {
+  return server == "s1" ? std::string() : "/" + std::string(server);
+}
+
+Result<JsonPtr> portal_login(const std::shared_ptr<Client>& client, std::string_view user,
+                             std::string_view password, std::string_view server) {
+  const Endpoints& ep = *client->endpoints;
+  const Json portal_body = {
+      {"password", std::string(password)}, {"remember", false}, {"username", std::string(user)}};
+  auto portal =
+      http_request(*client, "POST", ep.path("portal_login"), portal_body, std::nullopt, true);
+  if (!portal) return portal.error();
+
+  const std::string ticket = json_string(*portal, "ticket");
+  if (ticket.empty())
+    return fail(non_empty_or(json_string(*portal, "message"), "Đăng nhập cổng thất bại"));
+
+  const Json& servers = json_member(*portal, "servers");
+  bool found = false;
+  std::string ids;
+  if (servers.is_array()) {
+    for (std::size_t i = 0; i < servers.size(); ++i) {
+      const std::string id = json_string(servers[i], "id");
+      if (i > 0) ids += ", ";
+      ids += id;
+      if (!found && id == server) found = true;
+    }
+  }
+  if (!found) return fail("Không thấy máy chủ " + std::string(server) + " (có: " + ids + ")");
+
+  const std::string prefix = server_prefix(server);
+  const Json exchange_body = {{"thietBi", client->device_id}, {"ticket", ticket}};
+  auto exchange = http_request(*client, "POST", prefix + ep.path("ticket_exchange"), exchange_body,
+                               std::nullopt, true);
+  if (!exchange) return exchange.error();
+
+  const std::string token = json_string(*exchange, "token");
+  if (token.empty())
+    return fail(non_empty_or(json_string(*exchange, "message"), "Đổi ticket thất bại"));
+
+  // Only an object replaces the cached player.
+  JsonPtr player;
+  const Json& p = json_member(*exchange, "player");
+  if (p.is_object()) player = std::make_shared<const Json>(std::move((*exchange)["player"]));
+  client->session.with([&](ClientSession& s) {
+    s.token = token;
+    s.prefix = prefix;
+    s.player = player;
+    s.snap = "0";
+    s.snap_base.clear();
+  });
+  start_keep_alive(client);
+  return cached_player(*client);
+}
+
+void start_keep_alive(const std::shared_ptr<Client>& client) {
+  client->keepalive_stop->store(false);
+  std::thread(keep_alive_loop, std::weak_ptr<Client>(client), client->keepalive_stop,
+              client->options.keepalive_pauses, client->options.keepalive_pause)
+      .detach();
+}
+
+void keep_alive_loop(std::weak_ptr<Client> weak, std::shared_ptr<std::atomic<bool>> stop,
+                     int pauses, std::chrono::milliseconds pause) {
+  for (;;) {
+    for (int i = 0; i < pauses; ++i) {
+      if (stop->load() || weak.expired()) return;
+      std::this_thread::sleep_for(pause);
+    }
+    // Held only for this pass, so a dropped client ends the thread at its next wake.
+    const std::shared_ptr<Client> client = weak.lock();
+    if (!client || stop->load()) return;
+    const auto [token, prefix] =
+        client->session.with([](const ClientSession& s) { return std::pair(s.token, s.prefix); });
+    if (token.empty()) continue;
+    (void)http_request(*client, "POST", prefix + client->endpoints->path("keep_alive"),
+                       Json::object(), token, false);
+  }
+}
+
+void logout_job(std::shared_ptr<Client> client) {
+  client->keepalive_stop->store(true);
+  const auto [token, prefix] =
+      client->session.with([](const ClientSession& s) { return std::pair(s.token, s.prefix); });
+  if (!token.empty()) {
+    (void)http_request(*client, "POST", prefix + client->endpoints->path("logout"),
+                       Json{{"ticket", ""}}, token, false);
+  }
+  client->session.with([](ClientSession& s) {
+    s.token.clear();
+    s.player = nullptr;
+  });
+}
+
+}  // namespace omra

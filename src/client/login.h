@@ -1,0 +1,41 @@
+#pragma once
+// Portal login with ticket exchange, the keep-alive thread it starts, and the logout job.
+
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "client/result.h"
+#include "data/json.h"
+
+namespace omra {
+
+struct Client;
+
+// Logs a fresh client in on the server `server` (e.g. "s1") and starts its keep-alive thread.
+// Returns the cached player (nullptr when the exchange reply had no object "player"). A failed
+// login leaves the client as it was.
+Result<JsonPtr> portal_login(const std::shared_ptr<Client>& client, std::string_view user,
+                             std::string_view password, std::string_view server);
+
+// Thread body: every `pauses` x `pause` posts a keep-alive with the session's own token. Ends at
+// its next wake once `stop` is set or nobody else holds the client.
+void keep_alive_loop(std::weak_ptr<Client> client, std::shared_ptr<std::atomic<bool>> stop,
+                     int pauses, std::chrono::milliseconds pause);
+
+// Clears `keepalive_stop` and starts keep_alive_loop detached with the client's timings.
+void start_keep_alive(const std::shared_ptr<Client>& client);
+
+// Thread body: stops the keep-alive, posts the logout when there is a token, then clears the
+// token and the cached player.
+void logout_job(std::shared_ptr<Client> client);
+
+// `first` when it is not empty, else `second`.
+std::string non_empty_or(std::string first, std::string second);
+
+// "" for the server code "s1", "/" + code otherwise.
+std::string server_prefix(std::string_view server);
+
+}  // namespace omra
