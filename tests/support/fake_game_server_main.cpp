@@ -1,0 +1,74 @@
+// fake-game-server <port> [scenario.json] [requests.log]
+// Serves the game's web API on 127.0.0.1:<port> (0 picks a free port) until SIGINT or SIGTERM.
+// Prints "listening on http://127.0.0.1:<port>" once ready; each request is appended to the log
+// file as one JSON line.
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <mutex>
+#include <sstream>
+
+#include "tests/support/fake_game_server.h"
+
+namespace {
+
+volatile std::sig_atomic_t g_stop = 0;
+
+void on_signal(int) {
+  g_stop = 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  using namespace omra;
+  using namespace omra::testing;
+  if (argc < 2 || argc > 4) {
+    std::fprintf(stderr, "usage: %s <port> [scenario.json] [requests.log]\n", argv[0]);
+    return 2;
+  }
+  const int port = std::atoi(argv[1]);
+  std::optional<Json> scenario;
+  if (argc >= 3 && argv[2][0] != '\0') {
+    std::ifstream in(argv[2], std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string error;
+    scenario = in ? parse_json(text.str(), &error) : std::nullopt;
+    if (!scenario) {
+      std::fprintf(stderr, "cannot read scenario %s %s\n", argv[2], error.c_str());
+      return 2;
+    }
+  }
+  std::signal(SIGINT, on_signal);
+  std::signal(SIGTERM, on_signal);
+
+  FakeGameServer server({}, port);
+  if (scenario) {
+    std::string error;
+    if (!load_scenario(server, *scenario, &error)) {
+      std::fprintf(stderr, "bad scenario: %s\n", error.c_str());
+      return 2;
+    }
+  }
+  std::mutex log_mutex;
+  std::ofstream log;
+  if (argc >= 4) {
+    log.open(argv[3], std::ios::app);
+    if (!log) {
+      std::fprintf(stderr, "cannot open request log %s\n", argv[3]);
+      return 2;
+    }
+    server.on_request([&](const RecordedRequest& r) {
+      std::lock_guard lock(log_mutex);
+      log << dump_json(request_to_json(r)) << '\n' << std::flush;
+    });
+  }
+  std::cout << "listening on " << server.origin() << std::endl;
+  while (!g_stop) pause();
+  server.on_request(nullptr);
+  return 0;
+}
