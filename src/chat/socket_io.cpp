@@ -1,0 +1,149 @@
+#include "chat/socket_io.h"
+
+#include <fcntl.h>
+#include <netdb.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <memory>
+
+namespace omra {
+namespace {
+
+constexpr std::chrono::milliseconds kStopPoll{50};
+
+bool set_non_blocking(int fd) {
+  const int flags = fcntl(fd, F_GETFL, 0);
+  return flags >= 0 && fcntl(fd, F_SETFL, flags | O_NONBLOCK) == 0;
+}
+
+}  // namespace
+
+Socket& Socket::operator=(Socket&& other) noexcept {
+  if (this != &other) {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = other.release();
+  }
+  return *this;
+}
+
+Socket::~Socket() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+WaitResult wait_socket(int fd, short events, const WaitLimit& limit) {
+  while (true) {
+    if (limit.stop != nullptr && limit.stop->load()) return WaitResult::stopped;
+    const auto now = SteadyClock::now();
+    if (now >= limit.deadline) return WaitResult::timed_out;
+    auto slice = std::chrono::duration_cast<std::chrono::milliseconds>(limit.deadline - now);
+    if (limit.stop != nullptr) slice = std::min(slice, kStopPoll);
+    pollfd p{fd, events, 0};
+    const int n = ::poll(&p, 1, static_cast<int>(std::max<std::int64_t>(slice.count(), 1)));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return WaitResult::failed;
+    }
+    if (n > 0) return WaitResult::ready;  // errors and hang-ups show in the next call
+  }
+}
+
+std::string wait_failure(WaitResult r, std::string_view step) {
+  switch (r) {
+    case WaitResult::timed_out:
+      return std::string(step) + ": timed out";
+    case WaitResult::stopped:
+      return std::string(step) + ": stopped";
+    default:
+      return std::string(step) + ": " + std::strerror(errno);
+  }
+}
+
+Result<Socket> tcp_connect(const std::string& host, std::uint16_t port, const WaitLimit& limit) {
+  addrinfo hints{};
+  hints.ai_family = AF_UNSPEC;
+  hints.ai_socktype = SOCK_STREAM;
+  addrinfo* found = nullptr;
+  const std::string service = std::to_string(port);
+  if (const int rc = ::getaddrinfo(host.c_str(), service.c_str(), &hints, &found); rc != 0) {
+    return fail("cannot resolve " + host + ": " + gai_strerror(rc));
+  }
+  const std::unique_ptr<addrinfo, decltype(&::freeaddrinfo)> list(found, &::freeaddrinfo);
+  std::string last_error = "no address for " + host;
+  for (const addrinfo* a = found; a != nullptr; a = a->ai_next) {
+    Socket s(::socket(a->ai_family, a->ai_socktype | SOCK_CLOEXEC, a->ai_protocol));
+    if (s.fd() < 0 || !set_non_blocking(s.fd())) {
+      last_error = std::string("socket: ") + std::strerror(errno);
+      continue;
+    }
+    if (::connect(s.fd(), a->ai_addr, a->ai_addrlen) == 0) return s;
+    if (errno != EINPROGRESS) {
+      last_error = std::string("connect: ") + std::strerror(errno);
+      continue;
+    }
+    const WaitResult w = wait_socket(s.fd(), POLLOUT, limit);
+    if (w == WaitResult::stopped || w == WaitResult::timed_out)
+      return fail(wait_failure(w, "connect"));
+    int err = 0;
+    socklen_t len = sizeof err;
+    if (w == WaitResult::ready && ::getsockopt(s.fd(), SOL_SOCKET, SO_ERROR, &err, &len) == 0 &&
+        err == 0) {
+      return s;
+    }
+    last_error = std::string("connect: ") + std::strerror(err != 0 ? err : errno);
+  }
+  return fail(last_error);
+}
+
+void set_no_delay(int fd) {
+  const int one = 1;
+  ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+}
+
+Result<void> send_all(int fd, std::string_view bytes, const WaitLimit& limit) {
+  while (!bytes.empty()) {
+    const ssize_t n = ::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+    if (n > 0) {
+      bytes.remove_prefix(static_cast<std::size_t>(n));
+      continue;
+    }
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      const WaitResult w = wait_socket(fd, POLLOUT, limit);
+      if (w != WaitResult::ready) return fail(wait_failure(w, "send"));
+      continue;
+    }
+    return fail(std::string("send: ") + std::strerror(errno));
+  }
+  return {};
+}
+
+Result<std::string> read_head(int fd, std::size_t max_bytes, const WaitLimit& limit) {
+  std::string head;
+  while (head.size() < max_bytes) {
+    char c = 0;
+    const ssize_t n = ::recv(fd, &c, 1, 0);
+    if (n == 1) {
+      head += c;
+      if (head.size() >= 4 && head.compare(head.size() - 4, 4, "\r\n\r\n") == 0) return head;
+      continue;
+    }
+    if (n == 0) return fail("connection closed before the reply ended");
+    if (errno == EINTR) continue;
+    if (errno == EAGAIN || errno == EWOULDBLOCK) {
+      const WaitResult w = wait_socket(fd, POLLIN, limit);
+      if (w != WaitResult::ready) return fail(wait_failure(w, "reply"));
+      continue;
+    }
+    return fail(std::string("recv: ") + std::strerror(errno));
+  }
+  return fail("reply head too long");
+}
+
+}  // namespace omra
