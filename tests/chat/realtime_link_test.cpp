@@ -206,6 +206,66 @@ TEST(RealtimeProxy, WrongPasswordFailsTheAttempt) {
       << stream.error().message;
 }
 
+// A proxy that records the first request head and answers it with a fixed reply.
+class ScriptedProxy {
+ public:
+  explicit ScriptedProxy(std::string reply) : reply_(std::move(reply)) {
+    listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(listener_, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    ::listen(listener_, 4);
+    socklen_t len = sizeof a;
+    ::getsockname(listener_, reinterpret_cast<sockaddr*>(&a), &len);
+    port_ = ntohs(a.sin_port);
+    thread_ = std::thread([this] {
+      const int fd = ::accept(listener_, nullptr, nullptr);
+      if (fd < 0) return;
+      std::string head;
+      char c = 0;
+      while (::recv(fd, &c, 1, 0) == 1) {
+        head += c;
+        if (head.size() >= 4 && head.compare(head.size() - 4, 4, "\r\n\r\n") == 0) break;
+      }
+      request_.set_value(head);
+      ::send(fd, reply_.data(), reply_.size(), MSG_NOSIGNAL);
+      ::close(fd);
+    });
+  }
+  ~ScriptedProxy() {
+    ::shutdown(listener_, SHUT_RDWR);
+    thread_.join();
+    ::close(listener_);
+  }
+  std::uint16_t port() const { return port_; }
+  std::future<std::string> request() { return request_.get_future(); }
+
+ private:
+  std::string reply_;
+  int listener_ = -1;
+  std::uint16_t port_ = 0;
+  std::promise<std::string> request_;
+  std::thread thread_;
+};
+
+TEST(RealtimeProxy, A407IsNeverATunnel) {
+  ScriptedProxy proxy(
+      "HTTP/1.1 407 Proxy Authentication Required\r\nProxy-Authenticate: Basic\r\n\r\n");
+  auto request = proxy.request();
+  // The credentials run to the last "@"; the path after the port is cut off.
+  test::ProxyEnvGuard env("http://me@home:pa%20ss@127.0.0.1:" + std::to_string(proxy.port()) +
+                          "/ignored");
+  auto cells = test::make_link_cells("/s1", "tok");
+  const auto items = cells.items;
+  LinkThread link(cells.items, test::local_config(4430));
+  ASSERT_EQ(request.wait_for(20s), std::future_status::ready);
+  EXPECT_EQ(request.get(),
+            "CONNECT localhost:4430 HTTP/1.1\r\nHost: localhost:4430\r\n"
+            "Proxy-Authorization: Basic bWVAaG9tZTpwYSBzcw==\r\n\r\n");  // "me@home:pa ss"
+  ASSERT_TRUE(test::eventually([&] { return items.status->get() == kChatReconnecting; }));
+}
+
 TEST(RealtimeProxy, OtherSchemesAreRefused) {
   test::ProxyEnvGuard env("socks5://127.0.0.1:1");
   const auto tls = TlsContext::create();
