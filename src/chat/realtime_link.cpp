@@ -9,6 +9,9 @@
 #include "data/proxy_env.h"
 
 namespace omra {
+
+using std::chrono::milliseconds;
+
 namespace {
 
 constexpr std::size_t kProxyReplyLimit = 16385;

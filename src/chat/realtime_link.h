@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -17,8 +18,6 @@
 
 namespace omra {
 
-using std::chrono::milliseconds;
-
 // Where the link connects and how long each step may take.
 struct RealtimeConfig {
   std::string host;  // TLS server name, Host header and CONNECT target
@@ -27,15 +26,16 @@ struct RealtimeConfig {
   std::string realtime_path;      // between the server prefix and the token
   std::string extra_anchors_pem;  // more trusted roots; the program itself adds none
 
-  milliseconds connect_timeout{15000};
-  milliseconds proxy_reply_timeout{15000};
-  milliseconds tls_timeout{15000};
-  milliseconds upgrade_timeout{15000};
-  milliseconds send_timeout{15000};
-  milliseconds read_wait{200};         // one read of a session pass
-  milliseconds pause_step{500};        // the stop flag is looked at between these
-  milliseconds backoff_unit{1000};     // the pause is 2^n of these, at most 30
-  milliseconds stable_session{60000};  // a session this long resets the attempt counter
+  std::chrono::milliseconds connect_timeout{15000};
+  std::chrono::milliseconds proxy_reply_timeout{15000};
+  std::chrono::milliseconds tls_timeout{15000};
+  std::chrono::milliseconds upgrade_timeout{15000};
+  std::chrono::milliseconds send_timeout{15000};
+  std::chrono::milliseconds read_wait{200};      // one read of a session pass
+  std::chrono::milliseconds pause_step{500};     // the stop flag is looked at between these
+  std::chrono::milliseconds backoff_unit{1000};  // the pause is 2^n of these, at most 30
+  std::chrono::milliseconds stable_session{
+      60000};  // a session this long resets the attempt counter
 };
 
 // The host is the web origin with every "https://" taken out.
@@ -67,12 +67,13 @@ SessionEnd run_session(TlsStream& stream, const RealtimeConfig& config,
                        const RealtimeLinkItems& items);
 
 // Pause before the next attempt: min(2^min(n, 5), 30) back-off units.
-milliseconds reconnect_pause(unsigned attempts, milliseconds unit);
+std::chrono::milliseconds reconnect_pause(unsigned attempts, std::chrono::milliseconds unit);
 
 // The attempt counter after a failed set-up (session_length absent) or an ended session: only a
 // session that lasted stable_session starts the count again at 1.
-unsigned next_attempt_count(unsigned attempts, std::optional<milliseconds> session_length,
-                            milliseconds stable_session);
+unsigned next_attempt_count(unsigned attempts,
+                            std::optional<std::chrono::milliseconds> session_length,
+                            std::chrono::milliseconds stable_session);
 
 // Runs until the stop flag is seen; reports nothing but the status texts.
 void realtime_connection_loop(const RealtimeLinkItems& items, const RealtimeConfig& config);

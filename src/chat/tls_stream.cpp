@@ -10,7 +10,7 @@
 
 #include <cerrno>
 #include <climits>
-#include <mutex>
+#include <cstdint>
 #include <vector>
 
 #include "data/embedded.h"

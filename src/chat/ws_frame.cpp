@@ -2,8 +2,6 @@
 
 #include <openssl/rand.h>
 
-#include <cstring>
-
 namespace omra {
 
 std::string ws_encode_frame(std::uint8_t opcode, std::string_view payload, const WsMaskKey& key) {
