@@ -34,8 +34,8 @@ struct RealtimeConfig {
   std::chrono::milliseconds read_wait{200};      // one read of a session pass
   std::chrono::milliseconds pause_step{500};     // the stop flag is looked at between these
   std::chrono::milliseconds backoff_unit{1000};  // the pause is 2^n of these, at most 30
-  std::chrono::milliseconds stable_session{
-      60000};  // a session this long resets the attempt counter
+  // A session that lasted this long starts the attempt count again.
+  std::chrono::milliseconds stable_session{60000};
 };
 
 // The host is the web origin with every "https://" taken out.

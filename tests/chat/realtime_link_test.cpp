@@ -133,6 +133,17 @@ TEST(RealtimeWebSocket, UntrustedAuthorityFailsTheAttempt) {
   EXPECT_NE(stream.error().message.find("TLS"), std::string::npos) << stream.error().message;
 }
 
+TEST(RealtimeWebSocket, HostThatIsNotADnsNameFailsBeforeAnyConnection) {
+  RealtimeConfig config = test::local_config(test::free_port());
+  config.host = "bad_host";
+  const auto tls = TlsContext::create();
+  ASSERT_TRUE(tls.has_value());
+  std::atomic<bool> stop{false};
+  const auto stream = realtime_connect(config, *tls, "/s1", "tok", stop);
+  ASSERT_FALSE(stream.has_value());
+  EXPECT_NE(stream.error().message.find("DNS"), std::string::npos);
+}
+
 // Finishes stop_and_join on another thread; false when it took longer than the time-out.
 bool stops_within(LinkThread& link, std::chrono::milliseconds timeout) {
   auto done = std::async(std::launch::async, [&] { link.stop_and_join(); });
