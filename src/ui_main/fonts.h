@@ -1,0 +1,32 @@
+#pragma once
+// The fonts built into the program: "noto" (Noto Sans), "noto_bold" (Noto Sans Bold),
+// "tahoma" (DejaVu Sans in its role) and Symbola as the symbol and emoji fallback behind them,
+// baked at the sizes the window draws.
+
+struct ImFont;
+struct ImFontAtlas;
+
+namespace omra {
+
+inline constexpr float kBodySize = 14.0f;
+
+struct UiFonts {
+  ImFont* body = nullptr;      // the theme's body text
+  ImFont* strong = nullptr;    // bold body text
+  ImFont* title = nullptr;     // 19
+  ImFont* heading = nullptr;   // 15 bold
+  ImFont* size11 = nullptr;    // army cell figures
+  ImFont* size11_5 = nullptr;  // log lines
+  ImFont* size12 = nullptr;    // summary figures, chat lines
+};
+
+// Adds every font to the atlas, each as noto, noto_bold, tahoma and the fallback merged in this
+// order so the first that has a glyph wins (the strong ones start with noto_bold). The atlas is
+// not built here. The font files stay owned by the program.
+UiFonts add_ui_fonts(ImFontAtlas& atlas);
+
+// The fonts of the current context's atlas, as add_ui_fonts gave them; all null before.
+const UiFonts& ui_fonts();
+void set_ui_fonts(const UiFonts& fonts);
+
+}  // namespace omra

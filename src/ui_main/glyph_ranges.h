@@ -1,0 +1,20 @@
+#pragma once
+// The characters the font atlas bakes: Vietnamese letters and marks, punctuation, arrows,
+// shapes and dingbats in whole blocks, plus every character of the window's own texts (which
+// brings in the emoji of the labels).
+
+#include <span>
+#include <string_view>
+
+#include <imgui.h>
+
+namespace omra {
+
+// Zero-terminated ranges of the fixed blocks and of every character in `texts`.
+ImVector<ImWchar> build_glyph_ranges(std::span<const std::string_view> texts);
+
+// The ranges for the window's texts; built once and never freed, as the atlas keeps pointing
+// at them after it is built.
+const ImWchar* ui_glyph_ranges();
+
+}  // namespace omra
