@@ -48,8 +48,8 @@ std::string choose_proxy(const std::string& from_environment) {
   if (from_environment.empty()) return {};
   // A value the HTTP client cannot read as a proxy URL means a direct connection.
   CURLU* u = curl_url();
-  bool ok =
-      curl_url_set(u, CURLUPART_URL, from_environment.c_str(), CURLU_GUESS_SCHEME) == CURLUE_OK;
+  bool ok = curl_url_set(u, CURLUPART_URL, from_environment.c_str(),
+                         CURLU_GUESS_SCHEME | CURLU_NON_SUPPORT_SCHEME) == CURLUE_OK;
   if (ok) {
     char* scheme = nullptr;
     ok = curl_url_get(u, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK && scheme != nullptr;

@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <mutex>
+#include <string_view>
 
 namespace omra {
 namespace {
@@ -21,6 +22,7 @@ struct Transfer {
   std::size_t cap = 0;
   bool over_cap = false;
   bool request_sent = false;
+  int sends = 0;
 };
 
 std::size_t on_body(char* data, std::size_t size, std::size_t count, void* user) {
@@ -40,7 +42,11 @@ int on_debug(CURL*, curl_infotype type, char* data, std::size_t size, void* user
   if (type == CURLINFO_HEADER_OUT) {
     static constexpr char kConnect[] = "CONNECT ";
     const std::size_t k = sizeof kConnect - 1;
-    if (!(size >= k && std::memcmp(data, kConnect, k) == 0)) t->request_sent = true;
+    if (size >= k && std::memcmp(data, kConnect, k) == 0) return 0;
+    t->request_sent = true;
+    // Each request begins with its request line; later pieces of the same header do not.
+    const std::string_view head(data, size);
+    if (head.starts_with("GET ") || head.starts_with("POST ")) ++t->sends;
   } else if (type == CURLINFO_DATA_OUT) {
     t->request_sent = true;
   }
@@ -72,7 +78,8 @@ HttpAgent::HttpAgent(HttpAgentOptions options) : options_(std::move(options)) {
   global_init();
   if (options_.proxy.empty()) return;
   CURLU* u = curl_url();
-  if (curl_url_set(u, CURLUPART_URL, options_.proxy.c_str(), CURLU_GUESS_SCHEME) == CURLUE_OK) {
+  if (curl_url_set(u, CURLUPART_URL, options_.proxy.c_str(),
+                   CURLU_GUESS_SCHEME | CURLU_NON_SUPPORT_SCHEME) == CURLUE_OK) {
     for (const unsigned flags : {0u, static_cast<unsigned>(CURLU_URLDECODE)}) {
       char* password = nullptr;
       if (curl_url_get(u, CURLUPART_PASSWORD, &password, flags) == CURLUE_OK && password) {
@@ -165,6 +172,7 @@ HttpOutcome HttpAgent::perform(const HttpExchange& ex) {
   curl_easy_setopt(h, CURLOPT_VERBOSE, 1L);
 
   const CURLcode rc = curl_easy_perform(h);
+  out.sends = t.sends;
   if (rc == CURLE_OK) {
     out.replied = true;
     curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &out.status);

@@ -42,6 +42,9 @@ struct HttpOutcome {
   // left for the server, and whether the reply was refused for its size.
   std::string error;
   bool may_have_reached = false;
+  // How many times the request went out: the HTTP client resends on its own when a reused
+  // connection dies before any reply.
+  int sends = 0;
   bool over_cap = false;
 };
 

@@ -128,11 +128,16 @@ Result<Json> http_request(Client& client, std::string_view method, std::string_v
   const HttpExchange first = ex;
 
   std::string last_error;
-  for (int attempt = 0; attempt < (retry ? kAttempts : 1); ++attempt) {
+  // Counted in requests that went out, so the HTTP client's own resend counts as an attempt.
+  int sent = 0;
+  for (int attempt = 0; attempt < (retry ? kAttempts : 1) && sent < kAttempts; ++attempt) {
     ex = first;
+    // Idle connections are suspect after a failure: resends go on new ones.
+    if (attempt > 0) ex.fresh_connection = true;
     for (int redirects = 0;; ++redirects) {
       HttpOutcome out = client.agent.perform(ex);
       if (!out.replied) {
+        sent += std::max(out.sends, 1);
         if (out.over_cap || !retry) {
           if (!retry && out.may_have_reached) return plain(lost_write_text(out.error));
           return plain(network_error_text(out.error));

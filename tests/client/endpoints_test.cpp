@@ -1,0 +1,171 @@
+#include "client/endpoints.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <set>
+#include <string>
+
+#include "client/commands.h"
+
+namespace omra {
+namespace {
+
+TEST(Endpoints, BuiltInFileHasEveryRole) {
+  const Endpoints e = builtin_endpoints();
+  EXPECT_TRUE(e.web_origin.starts_with("https://"));
+  EXPECT_TRUE(e.web_origin.ends_with(".example"));
+  for (const char* role : {"portal_login", "ticket_exchange", "command", "player", "rule_table",
+                           "keep_alive", "logout", "registration", "name_list",
+                           "cross_server_state", "realtime", "portrait_webp", "portrait_png"}) {
+    EXPECT_TRUE(e.path(role).starts_with("/")) << role;
+  }
+  for (const char* role : {"assistant_save",
+                           "assistant_check",
+                           "assistant_run",
+                           "quest_claim",
+                           "online_gift_state",
+                           "online_gift_claim",
+                           "daily_gift_state",
+                           "daily_gift_claim",
+                           "check_in_state",
+                           "check_in",
+                           "welfare_state",
+                           "welfare_claim",
+                           "mail_list",
+                           "mail_claim_all",
+                           "challenge_state",
+                           "stamina_meal_state",
+                           "appease",
+                           "training_quote",
+                           "read_only",
+                           "train",
+                           "heal",
+                           "build",
+                           "research",
+                           "wall_repair",
+                           "tavern_query",
+                           "tavern_refresh",
+                           "city_switch",
+                           "overview",
+                           "lord_creation",
+                           "event_state",
+                           "national_war",
+                           "event_panel",
+                           "quick_equip",
+                           "forge",
+                           "divine_general",
+                           "sell_goods",
+                           "machinery_check",
+                           "map_npc",
+                           "map_npc_refresh",
+                           "tower",
+                           "tournament",
+                           "sub_city",
+                           "stronghold",
+                           "merchant_contract",
+                           "market_first",
+                           "market_second",
+                           "guild",
+                           "garrison",
+                           "dungeon",
+                           "beacon_tower"}) {
+    EXPECT_FALSE(e.command(role).empty()) << role;
+  }
+  EXPECT_EQ(e.path("no_such_role"), "");
+}
+
+// Commands that only read may be resent, so their names must say so; commands that may write
+// must not, or a lost write would be sent twice. The two event checks write with other actions.
+TEST(Endpoints, CommandNamesFollowTheReadOnlyRule) {
+  const Endpoints e = builtin_endpoints();
+  const std::set<std::string> reads = {"assistant_check",
+                                       "online_gift_state",
+                                       "daily_gift_state",
+                                       "check_in_state",
+                                       "welfare_state",
+                                       "mail_list",
+                                       "challenge_state",
+                                       "stamina_meal_state",
+                                       "training_quote",
+                                       "read_only",
+                                       "tavern_query",
+                                       "overview",
+                                       "event_panel",
+                                       "forge",
+                                       "divine_general",
+                                       "machinery_check",
+                                       "map_npc",
+                                       "tower",
+                                       "tournament",
+                                       "sub_city",
+                                       "stronghold",
+                                       "merchant_contract",
+                                       "market_first",
+                                       "market_second",
+                                       "guild",
+                                       "garrison",
+                                       "dungeon",
+                                       "beacon_tower"};
+  std::set<std::string> names;
+  for (const auto& [role, name] : e.commands) {
+    EXPECT_TRUE(names.insert(name).second) << "duplicate name " << name;
+    const bool by_name = name.ends_with("_state") || name.ends_with("_list");
+    EXPECT_EQ(by_name, reads.count(role) == 1) << role << " = " << name;
+    EXPECT_EQ(is_read_only_command(e, name, Json::object()), reads.count(role) == 1) << role;
+  }
+  EXPECT_TRUE(is_read_only_command(e, e.command("event_state"), {{"action", "state"}}));
+  EXPECT_TRUE(is_read_only_command(e, e.command("national_war"), {{"action", "state"}}));
+}
+
+TEST(Endpoints, OverrideReplacesMemberByMember) {
+  const Endpoints base = builtin_endpoints();
+  auto merged = merge_endpoints(
+      base, R"({"web_origin": "https://game.example:8443", "paths": {"player": "/p"},
+                "commands": {"heal": "cure"}})");
+  ASSERT_TRUE(merged);
+  EXPECT_EQ(merged->web_origin, "https://game.example:8443");
+  EXPECT_EQ(merged->path("player"), "/p");
+  EXPECT_EQ(merged->path("command"), base.path("command"));
+  EXPECT_EQ(merged->command("heal"), "cure");
+  EXPECT_EQ(merged->command("train"), base.command("train"));
+  EXPECT_EQ(merged->paths.size(), base.paths.size());
+}
+
+TEST(Endpoints, BadOverridesAreRefused) {
+  const Endpoints base = builtin_endpoints();
+  for (const char* text :
+       {"", "[]", "not json", R"({"web_origin": 5})", R"({"web_origin": "ftp://x.example"})",
+        R"({"web_origin": "https://x.example/"})", R"({"web_origin": "https://user@x.example"})",
+        R"({"paths": {"player": "no-slash"}})", R"({"paths": []})", R"({"commands": {"heal": ""}})",
+        R"({"commands": {"heal": 3}})"}) {
+    EXPECT_FALSE(merge_endpoints(base, text)) << text;
+  }
+  EXPECT_FALSE(parse_endpoints(R"({"paths": {}, "commands": {}})")) << "no origin";
+}
+
+TEST(Endpoints, OverrideFileProblemsAreReportedAndIgnored) {
+  const Endpoints base = builtin_endpoints();
+  std::string errors;
+  Endpoints e = endpoints_with_override(base, "/nonexistent/endpoints.json", &errors);
+  EXPECT_EQ(e.web_origin, base.web_origin);
+  EXPECT_NE(errors.find("OMRA_ENDPOINTS"), std::string::npos);
+
+  const std::string path = ::testing::TempDir() + "endpoints_override.json";
+  { std::ofstream(path) << R"({"paths": {"player": 12}})"; }
+  errors.clear();
+  e = endpoints_with_override(base, path.c_str(), &errors);
+  EXPECT_EQ(e.path("player"), base.path("player"));
+  EXPECT_FALSE(errors.empty());
+
+  { std::ofstream(path) << R"({"web_origin": "http://127.0.0.1:9"})"; }
+  errors.clear();
+  e = endpoints_with_override(base, path.c_str(), &errors);
+  EXPECT_EQ(e.web_origin, "http://127.0.0.1:9");
+  EXPECT_TRUE(errors.empty());
+  std::remove(path.c_str());
+}
+
+}  // namespace
+}  // namespace omra

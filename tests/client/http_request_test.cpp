@@ -1,0 +1,265 @@
+#include "client/http_request.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "client/client.h"
+#include "client/commands.h"
+#include "client_fixture.h"
+#include "tests/support/raw_http_capture.h"
+
+namespace omra {
+namespace {
+
+using testing::FakeGameServer;
+using testing::FakeReply;
+
+class HttpRequest : public ::testing::Test {
+ protected:
+  std::shared_ptr<Client> client(ClientOptions o) { return new_client(std::move(o)); }
+  std::shared_ptr<Client> client() { return client(testing::test_options(server_)); }
+  // Declared first so that it outlives the clients of a test.
+  FakeGameServer server_;
+};
+
+TEST_F(HttpRequest, ExactBytesOfACommandAndAGet) {
+  testing::RawHttpCapture raw(R"({"ok": true})");
+  const auto c = new_client({.endpoints = testing::endpoints_at(raw.origin())});
+  const std::string o = raw.origin();
+  const std::string host = "127.0.0.1:" + std::to_string(raw.port());
+  ASSERT_TRUE(http_request(*c, "POST", "/s2/api/game/command",
+                           Json{{"args", {{"b", 1}, {"a", "é"}}}, {"command", "x"}, {"snap", "0"}},
+                           std::string("tok"), false));
+  ASSERT_TRUE(http_request(*c, "GET", "/api/game/player?snap=0", Json{{"ignored", 1}},
+                           std::string(""), true));
+  ASSERT_TRUE(http_request(*c, "POST", "/api/portal/login", std::nullopt, std::nullopt, true));
+  const std::string fixed =
+      "Content-Type: application/json\r\n"
+      "User-Agent: Mozilla/5.0 (Windows NT 10.0; Win64; x64) AppleWebKit/537.36 "
+      "(KHTML, like Gecko) Chrome/126.0.0.0 Safari/537.36\r\n"
+      "Origin: " +
+      o + "\r\nReferer: " + o +
+      "/play\r\n"
+      "Accept-Encoding: identity\r\n";
+  const std::string body = R"({"args":{"a":"é","b":1},"command":"x","snap":"0"})";
+  const auto reqs = raw.requests();
+  ASSERT_EQ(reqs.size(), 3u);
+  EXPECT_EQ(reqs[0], "POST /s2/api/game/command HTTP/1.1\r\nHost: " + host + "\r\n" + fixed +
+                         "Authorization: Bearer tok\r\nContent-Length: " +
+                         std::to_string(body.size()) + "\r\n\r\n" + body);
+  // An empty token still gives the header; a GET has no body.
+  EXPECT_EQ(reqs[1], "GET /api/game/player?snap=0 HTTP/1.1\r\nHost: " + host + "\r\n" + fixed +
+                         "Authorization: Bearer \r\n\r\n");
+  // No token, no header; a POST without body has an empty one.
+  EXPECT_EQ(reqs[2], "POST /api/portal/login HTTP/1.1\r\nHost: " + host + "\r\n" + fixed +
+                         "Content-Length: 0\r\n\r\n");
+}
+
+TEST_F(HttpRequest, OnlyExactGetIsAGet) {
+  const auto c = client();
+  for (const char* method : {"GET", "get", "PUT", "POST", ""})
+    ASSERT_TRUE(http_request(*c, method, "/api/game/player", std::nullopt, std::nullopt, true));
+  std::vector<std::string> methods;
+  for (const auto& r : server_.requests()) methods.push_back(r.method);
+  EXPECT_EQ(methods, (std::vector<std::string>{"GET", "POST", "POST", "POST", "POST"}));
+}
+
+TEST_F(HttpRequest, ReadsAreSentUpToThreeTimes) {
+  const auto c = client();
+  server_.script_sequence("/r",
+                          {FakeReply::drop(), FakeReply::drop(), FakeReply::json({{"n", 3}})});
+  auto r = http_request(*c, "GET", "/r", std::nullopt, std::nullopt, true);
+  ASSERT_TRUE(r) << r.error().message;
+  EXPECT_EQ(*r, Json({{"n", 3}}));
+  EXPECT_EQ(server_.count("/r"), 3u);
+
+  server_.script("/gone", FakeReply::drop());
+  r = http_request(*c, "POST", "/gone", Json::object(), std::nullopt, true);
+  ASSERT_FALSE(r);
+  EXPECT_TRUE(r.error().message.starts_with("Lỗi mạng: ")) << r.error().message;
+  EXPECT_EQ(r.error().code, std::nullopt);
+  EXPECT_EQ(r.error().status, std::nullopt);
+  EXPECT_EQ(server_.count("/gone"), 3u);
+}
+
+TEST_F(HttpRequest, WritesAreSentOnce) {
+  const auto c = client();
+  server_.script("/w", FakeReply::drop());
+  const auto r = http_request(*c, "POST", "/w", Json::object(), std::string("t"), false);
+  ASSERT_FALSE(r);
+  EXPECT_TRUE(r.error().message.starts_with("Mất phản hồi sau khi gửi lệnh ghi ("))
+      << r.error().message;
+  EXPECT_TRUE(r.error().message.ends_with(") — không gửi lại; kiểm chứng lại ở vòng sau"));
+  EXPECT_EQ(server_.count("/w"), 1u);
+}
+
+// The HTTP client would resend a request on its own when a reused connection dies before any
+// reply; writes therefore never reuse one, reads do.
+TEST_F(HttpRequest, WritesGoOnAFreshConnection) {
+  const auto c = client();
+  server_.script("/w", FakeReply::drop_if_reused(FakeReply::json({{"ok", true}})));
+  server_.script("/r", FakeReply::drop_if_reused(FakeReply::json({{"ok", true}})));
+  server_.script("/warm", FakeReply::json({{"ok", true}}));
+  for (int i = 0; i < 3; ++i) {
+    ASSERT_TRUE(http_request(*c, "GET", "/warm", std::nullopt, std::nullopt, true));
+    const auto w = http_request(*c, "POST", "/w", Json::object(), std::string("t"), false);
+    ASSERT_TRUE(w) << w.error().message;
+  }
+  EXPECT_EQ(server_.count("/w"), 3u);
+  for (const auto& r : server_.requests_to("/w")) EXPECT_EQ(r.earlier_on_connection, 0);
+
+  // The same trap catches a read, which does reuse connections: the HTTP client sent it again
+  // by itself until it reached a new connection.
+  ASSERT_TRUE(http_request(*c, "GET", "/warm", std::nullopt, std::nullopt, true));
+  ASSERT_TRUE(http_request(*c, "GET", "/r", std::nullopt, std::nullopt, true));
+  const auto reads = server_.requests_to("/r");
+  ASSERT_GE(reads.size(), 2u);
+  EXPECT_GT(reads.front().earlier_on_connection, 0);
+  EXPECT_EQ(reads.back().earlier_on_connection, 0);
+}
+
+TEST_F(HttpRequest, NothingSentIsANetworkErrorEvenForWrites) {
+  int port = 0;
+  {
+    FakeGameServer gone;
+    port = gone.port();
+  }
+  const auto c =
+      new_client({.endpoints = testing::endpoints_at("http://127.0.0.1:" + std::to_string(port))});
+  const auto r = http_request(*c, "POST", "/w", Json::object(), std::string("t"), false);
+  ASSERT_FALSE(r);
+  EXPECT_TRUE(r.error().message.starts_with("Lỗi mạng: ")) << r.error().message;
+}
+
+TEST_F(HttpRequest, ErrorStatuses) {
+  const auto c = client();
+  server_.script("/e404", FakeReply::text("<html>nope</html>", 404));
+  server_.script("/e500", FakeReply::json({{"message", "x"}, {"code", 12}}, 500));
+  server_.script("/e400", FakeReply::json({{"message", ""}, {"code", "E"}}, 400));
+  struct Case {
+    const char* path;
+    std::string message;
+    std::optional<std::string> code;
+    std::uint16_t status;
+  };
+  for (const Case& k : {Case{"/e404", "HTTP 404", std::nullopt, 404}, Case{"/e500", "x", "12", 500},
+                        Case{"/e400", "HTTP 400", "E", 400}}) {
+    // Sent once even though a resend is allowed: a reply came.
+    const auto r = http_request(*c, "GET", k.path, std::nullopt, std::nullopt, true);
+    ASSERT_FALSE(r);
+    EXPECT_EQ(r.error(), (ClientError{k.message, k.code, k.status}));
+    EXPECT_EQ(server_.count(k.path), 1u);
+  }
+}
+
+TEST_F(HttpRequest, HtmlOrEmptySuccess) {
+  const auto c = client();
+  server_.script("/html", FakeReply::text("<!doctype html><title>Bảo trì</title>"));
+  server_.script("/empty", FakeReply::text("", 200, "application/json"));
+  const auto html = http_request(*c, "POST", "/html", Json::object(), std::nullopt, false);
+  ASSERT_FALSE(html);
+  EXPECT_EQ(html.error().message, "Phản hồi không phải JSON (HTTP 200)");
+  EXPECT_EQ(server_.count("/html"), 1u);
+  const auto empty = http_request(*c, "POST", "/empty", Json::object(), std::nullopt, false);
+  ASSERT_TRUE(empty);
+  EXPECT_TRUE(empty->is_null());
+}
+
+TEST_F(HttpRequest, SlowRepliesTimeOut) {
+  auto o = testing::test_options(server_);
+  o.request_timeout = std::chrono::milliseconds(300);
+  const auto c = client(o);
+  server_.script("/slow", FakeReply::json({{"ok", true}}).after(std::chrono::seconds(3)));
+  const auto read = http_request(*c, "GET", "/slow", std::nullopt, std::nullopt, true);
+  ASSERT_FALSE(read);
+  EXPECT_TRUE(read.error().message.starts_with("Lỗi mạng: ")) << read.error().message;
+  EXPECT_EQ(server_.count("/slow"), 3u);
+  const auto write = http_request(*c, "POST", "/slow", Json::object(), std::nullopt, false);
+  ASSERT_FALSE(write);
+  EXPECT_TRUE(write.error().message.starts_with("Mất phản hồi")) << write.error().message;
+  EXPECT_EQ(server_.count("/slow"), 4u);
+}
+
+TEST_F(HttpRequest, OverCapBodiesFail) {
+  auto o = testing::test_options(server_);
+  o.max_reply_bytes = 1 << 20;
+  const auto c = client(o);
+  const std::string big = "\"" + std::string((1 << 20) + 10, 'a') + "\"";
+  server_.script("/big", FakeReply::text(big, 200, "application/json"));
+  server_.script("/fits", FakeReply::text("\"" + std::string((1 << 20) - 2, 'a') + "\"", 200,
+                                          "application/json"));
+  const auto r = http_request(*c, "GET", "/big", std::nullopt, std::nullopt, true);
+  ASSERT_FALSE(r);
+  EXPECT_TRUE(r.error().message.starts_with("Lỗi mạng: ")) << r.error().message;
+  const auto w = http_request(*c, "POST", "/big", Json::object(), std::nullopt, false);
+  ASSERT_FALSE(w);
+  EXPECT_TRUE(w.error().message.starts_with("Mất phản hồi")) << w.error().message;
+  EXPECT_TRUE(http_request(*c, "GET", "/fits", std::nullopt, std::nullopt, true));
+}
+
+TEST_F(HttpRequest, RedirectsStayOnTheOrigin) {
+  FakeGameServer other;
+  const auto c = client();
+  server_.script("/here", FakeReply::redirect(302, "/there?x=1"));
+  server_.script("/there", FakeReply::json({{"arrived", true}}));
+  server_.script("/away", FakeReply::redirect(307, other.origin() + "/steal"));
+  server_.script("/loop", FakeReply::redirect(302, "/loop"));
+
+  // A POST that is moved with 302 goes on as a GET, as browsers do.
+  const auto here =
+      http_request(*c, "POST", "/here", Json{{"password", "p"}}, std::string("t"), false);
+  ASSERT_TRUE(here) << here.error().message;
+  EXPECT_EQ(*here, Json({{"arrived", true}}));
+  const auto there = server_.requests_to("/there");
+  ASSERT_EQ(there.size(), 1u);
+  EXPECT_EQ(there[0].method, "GET");
+  EXPECT_EQ(there[0].header("authorization"), "Bearer t");
+
+  const auto away =
+      http_request(*c, "POST", "/away", Json{{"password", "p"}}, std::string("t"), true);
+  ASSERT_FALSE(away);
+  EXPECT_EQ(away.error(), (ClientError{"HTTP 307", std::nullopt, 307}));
+  EXPECT_TRUE(other.requests().empty());
+
+  const auto loop = http_request(*c, "GET", "/loop", std::nullopt, std::nullopt, true);
+  ASSERT_FALSE(loop);
+  EXPECT_EQ(loop.error().message, "HTTP 302");
+  EXPECT_EQ(server_.count("/loop"), 6u);
+}
+
+TEST(HttpOrigin, PlainHttpOnlyForLoopback) {
+  for (const char* origin : {"http://omra.example", "http://10.0.0.1:80", "ftp://127.0.0.1"}) {
+    const auto c = new_client({.endpoints = testing::endpoints_at(origin)});
+    const auto r = http_request(*c, "GET", "/x", std::nullopt, std::nullopt, true);
+    ASSERT_FALSE(r) << origin;
+    EXPECT_TRUE(r.error().message.starts_with("Lỗi mạng: ")) << r.error().message;
+  }
+}
+
+TEST(HttpProxyError, CredentialsNeverShow) {
+  int port = 0;
+  {
+    FakeGameServer gone;
+    port = gone.port();
+  }
+  const std::string proxy = "http://omra:s3cr%65t@127.0.0.1:" + std::to_string(port);
+  setenv("HTTPS_PROXY", proxy.c_str(), 1);
+  const auto c = new_client({.endpoints = testing::endpoints_at("https://omra.example")});
+  unsetenv("HTTPS_PROXY");
+  ASSERT_EQ(c->proxy, proxy);
+  const auto r = http_request(*c, "GET", "/x", std::nullopt, std::nullopt, true);
+  ASSERT_FALSE(r);
+  EXPECT_EQ(r.error().message.find("s3cr"), std::string::npos) << r.error().message;
+  EXPECT_EQ(r.error().message.find("secret"), std::string::npos) << r.error().message;
+}
+
+TEST(MaskCredentials, UserInformationOfUrls) {
+  EXPECT_EQ(mask_credentials("proxy http://u:p@h:1 refused"), "proxy http://***@h:1 refused");
+  EXPECT_EQ(mask_credentials("a://x@y/z@w b://c"), "a://***@y/z@w b://c");
+  EXPECT_EQ(mask_credentials("no url here"), "no url here");
+  EXPECT_EQ(mask_credentials("pw hunter2 leaked", "hunter2"), "pw *** leaked");
+}
+
+}  // namespace
+}  // namespace omra
