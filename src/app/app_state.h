@@ -1,0 +1,84 @@
+#pragma once
+// The application record: what the window shell owns for the whole run and hands to the
+// per-frame update. Only the window thread touches its fields; what other threads share
+// (accounts, the log, the round interval) is held through shared handles.
+
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "data/guarded.h"
+#include "data/json.h"
+
+namespace omra {
+
+struct Account;
+struct LogSink;
+
+// The round interval shared by the window and every worker.
+using RoundInterval = Guarded<std::int64_t>;
+
+inline constexpr std::int64_t kDefaultRegGender = 1;
+inline constexpr std::int64_t kDefaultRegProfession = 0;
+inline constexpr std::int64_t kDefaultRegArea = 13;
+
+struct AppState {
+  // Account loaded in the settings editor.
+  std::optional<std::size_t> settings_account;
+  // The chat link handle joins here with the chat panel.
+  std::vector<std::shared_ptr<Account>> accounts;
+
+  // Add-account form.
+  std::string add_user;
+  std::string add_password;
+  std::string add_server = "s1";
+  // Registration window.
+  std::string reg_user;
+  std::string reg_password;
+  std::string reg_server = "s1";
+  std::string reg_name;
+
+  std::vector<Json> chat_history;
+  std::string chat_tab = "Tất cả";
+  std::string chat_input;
+
+  // Settings editor.
+  std::string settings_section = "hn";
+  std::string troops_text;
+  std::string sell_text;
+  std::optional<std::string> settings_label;
+  std::map<std::string, std::string> edit_texts;
+  std::map<std::string, std::int64_t> building_add_choice;
+
+  std::optional<std::string> chat_link_key;
+  // (account tag, working copy of its settings).
+  std::optional<std::pair<std::string, Json>> settings_draft;
+  std::chrono::steady_clock::time_point last_chat_send =
+      std::chrono::steady_clock::now() - std::chrono::seconds(10);
+  std::chrono::steady_clock::time_point last_refresh = std::chrono::steady_clock::now();
+
+  std::shared_ptr<LogSink> log;
+  std::shared_ptr<RoundInterval> loop_min = std::make_shared<RoundInterval>(5);
+
+  // May be past the end of the list: then nothing is selected.
+  std::size_t selected = 0;
+  std::int64_t reg_gender = kDefaultRegGender;
+  std::int64_t reg_profession = kDefaultRegProfession;
+  std::int64_t reg_area = kDefaultRegArea;
+  bool log_show_all = true;
+  bool auto_on_open = false;
+  // The automatic start of all accounts has happened in this run.
+  bool auto_started = false;
+  bool register_open = false;
+};
+
+// The selected account, or null when the selection is past the end of the list.
+std::shared_ptr<Account> selected_account(const AppState& app);
+
+}  // namespace omra
