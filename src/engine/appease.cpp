@@ -1,10 +1,12 @@
 #include "engine/appease.h"
 
+#include <chrono>
 #include <string>
 
 #include "data/json_fields.h"
 #include "data/saturating.h"
 #include "engine/city.h"
+#include "engine/gateway.h"
 
 namespace omra {
 
@@ -27,6 +29,21 @@ AppeasePlan plan_appease(const Json& player, const Json* city, std::int64_t thre
 
 AppeasePlan plan_appease(const Json& player, std::int64_t threshold, std::int64_t now_ms) {
   return plan_appease(player, find_current_city(player), threshold, now_ms);
+}
+
+void appease_task(const AutoCtx& ctx, std::int64_t threshold) {
+  const JsonPtr player = ctx_player(ctx);
+  const std::int64_t now_ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                                  std::chrono::system_clock::now().time_since_epoch())
+                                  .count();
+  // Never destroyed: a detached worker may still read it while the program exits.
+  static const Json& kNoPlayer = *new Json(Json::object());
+  AppeasePlan plan = plan_appease(player ? *player : kNoPlayer, threshold, now_ms);
+  if (plan.send) {
+    run_action(ctx, ctx_command(ctx, "appease"), Json{{"oper", 0u}}, plan.text);
+  } else {
+    ctx_log(ctx, std::move(plan.text));
+  }
 }
 
 }  // namespace omra
