@@ -70,8 +70,8 @@ int port_of(const sockaddr_storage& a) {
   return -1;
 }
 
-// Shuts down this process's server-side sockets on `local_port` whose peer port is `peer_port`
-// (any peer when -1). httplib keeps the socket to itself, so it is found by its addresses.
+// Shuts down this process's server-side sockets on `local_port` whose peer port is `peer_port`.
+// httplib keeps the socket to itself, so it is found by its addresses.
 void shutdown_sockets(int local_port, int peer_port) {
   DIR* dir = opendir("/proc/self/fd");
   if (dir == nullptr) return;
@@ -89,7 +89,7 @@ void shutdown_sockets(int local_port, int peer_port) {
     if (getsockname(fd, reinterpret_cast<sockaddr*>(&local), &ll) != 0) continue;
     if (getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &pl) != 0) continue;
     if (port_of(local) != local_port) continue;
-    if (peer_port != -1 && port_of(peer) != peer_port) continue;
+    if (port_of(peer) != peer_port) continue;
     ::shutdown(fd, SHUT_RDWR);
   }
 }
@@ -216,9 +216,9 @@ FakeGameServer::FakeGameServer(FakeServerOptions options, int port)
 
 FakeGameServer::~FakeGameServer() {
   stopping_.store(true);
+  // Connections still kept alive by a client hold their threads until their idle time-out,
+  // so clients should go before the server.
   server_->stop();
-  // Kept-alive connections would hold their threads until their idle time-out.
-  shutdown_sockets(port_, -1);
   listener_.join();
 }
 
@@ -417,8 +417,8 @@ std::optional<FakeReply> reply_from_json(const Json& v, std::string* error) {
   if (v.contains("content_type")) r.content_type = json_string(v, "content_type");
   if (v.contains("status")) r.status = static_cast<int>(json_i64(v, "status"));
   if (v.contains("delay_ms")) r.delay = std::chrono::milliseconds(json_i64(v, "delay_ms"));
-  for (const auto& [name, value] : json_object(v, "headers").items())
-    r.headers.emplace_back(name, to_text(value));
+  const Json headers = json_object(v, "headers");
+  for (const auto& [name, value] : headers.items()) r.headers.emplace_back(name, to_text(value));
   const std::string action = json_string(v, "action");
   if (action == "drop") {
     r.action = FakeReply::Action::kDrop;

@@ -93,7 +93,7 @@ struct RecordedRequest {
 // ---------------------------------------------------------------- [SECTION] FakeGameServer
 struct FakeServerOptions {
   // Idle kept-alive connections are closed after this long.
-  int keep_alive_seconds = 2;
+  int keep_alive_seconds = 1;
   // Endpoints served (paths and command path); nullptr = the built-in ones.
   std::shared_ptr<const Endpoints> endpoints;
 };
