@@ -1,6 +1,8 @@
 #include "client/commands.h"
 
 #include <array>
+#include <optional>
+#include <utility>
 
 #include "client/client.h"
 #include "client/http_request.h"
@@ -29,25 +31,41 @@ const Json* object_player(const Json& reply) {
   return p.is_object() ? &p : nullptr;
 }
 
-void store_merge(Client& client, const Json& reply, Json player) {
+// Stores `incoming` as the cached player, restoring the members the reply left out while the
+// snapshot base holds. Copies are made outside the session lock; the store happens only if the
+// session still is as it was observed, else the merge is redone on the newer state, so merges
+// apply one after the other.
+JsonPtr store_merge(Client& client, const Json& reply, JsonPtr incoming) {
   const std::string snap = json_string(reply, "snap");
   const std::string base = snapshot_base(snap);
   const Json& keep = json_member(reply, "giuNguyen");
-  client.session.with([&](ClientSession& s) {
-    if (keep.is_array() && !keep.empty() && !base.empty() && s.player && base == s.snap_base &&
-        s.player->is_object()) {
+  for (;;) {
+    const auto [cached, stored_base] = client.session.with(
+        [](const ClientSession& s) { return std::pair(s.player, s.snap_base); });
+    JsonPtr result = incoming;
+    if (keep.is_array() && !keep.empty() && !base.empty() && cached && base == stored_base &&
+        cached->is_object()) {
+      std::optional<Json> restored;
       for (const Json& k : keep) {
         if (!k.is_string()) continue;
         const auto& key = k.get_ref<const std::string&>();
-        if (player.contains(key)) continue;
-        const auto it = s.player->find(key);
-        if (it != s.player->end()) player[key] = *it;
+        if ((restored ? *restored : *incoming).contains(key)) continue;
+        const auto it = cached->find(key);
+        if (it == cached->end()) continue;
+        if (!restored) restored = *incoming;
+        (*restored)[key] = *it;
       }
+      if (restored) result = std::make_shared<const Json>(std::move(*restored));
     }
-    if (!base.empty()) s.snap_base = base;
-    if (!snap.empty()) s.snap = snap;
-    s.player = std::make_shared<const Json>(std::move(player));
-  });
+    const bool stored = client.session.with([&](ClientSession& s) {
+      if (s.player != cached || s.snap_base != stored_base) return false;
+      if (!base.empty()) s.snap_base = base;
+      if (!snap.empty()) s.snap = snap;
+      s.player = result;
+      return true;
+    });
+    if (stored) return result;
+  }
 }
 
 // The caller holds the action lock, across the request and the merge.
@@ -83,15 +101,15 @@ std::string snapshot_base(std::string_view snap) {
 void merge_snapshot(Client& client, const Json& reply) {
   const Json* p = object_player(reply);
   if (p == nullptr) return;
-  store_merge(client, reply, *p);
+  store_merge(client, reply, std::make_shared<const Json>(*p));
 }
 
 void merge_snapshot(Client& client, Json&& reply) {
   if (object_player(reply) == nullptr) return;
   Json& p = reply["player"];
-  Json player = std::move(p);
+  auto incoming = std::make_shared<const Json>(std::move(p));
   p = nullptr;
-  store_merge(client, reply, std::move(player));
+  store_merge(client, reply, std::move(incoming));
 }
 
 bool is_read_only_command(const Endpoints& endpoints, std::string_view name, const Json& args) {
@@ -143,10 +161,11 @@ Result<JsonPtr> fetch_player(Client& client) {
                    std::nullopt, r.token, true);
   if (!reply) return reply.error();
   const Json& v = *reply;
-  JsonPtr returned;
-  if (v.is_object() && v.contains("player")) returned = std::make_shared<const Json>(v["player"]);
-  merge_snapshot(client, v);
-  return returned;
+  if (!v.is_object() || !v.contains("player")) return JsonPtr();
+  // One copy serves as the returned value and, when nothing is restored, as the cached player.
+  auto returned = std::make_shared<const Json>(v["player"]);
+  if (returned->is_object()) store_merge(client, v, returned);
+  return JsonPtr(returned);
 }
 
 Result<Json> http_get(Client& client, std::string_view path) {

@@ -14,7 +14,12 @@ std::string non_empty_or(std::string first, std::string second) {
 }
 
 std::string server_prefix(std::string_view server) {
-  return server == "s1" ? std::string() : "/" + std::string(server);
+  std::string prefix;
+  if (server == "s1") return prefix;
+  prefix.reserve(server.size() + 1);
+  prefix += '/';
+  prefix += server;
+  return prefix;
 }
 
 Result<JsonPtr> portal_login(const std::shared_ptr<Client>& client, std::string_view user,
