@@ -40,8 +40,12 @@ JsonPtr store_merge(Client& client, const Json& reply, JsonPtr incoming) {
   const std::string base = snapshot_base(snap);
   const Json& keep = json_member(reply, "giuNguyen");
   for (;;) {
-    const auto [cached, stored_base] = client.session.with(
-        [](const ClientSession& s) { return std::pair(s.player, s.snap_base); });
+    JsonPtr cached;
+    std::string stored_base;
+    client.session.with([&](const ClientSession& s) {
+      cached = s.player;
+      stored_base = s.snap_base;
+    });
     JsonPtr result = incoming;
     if (keep.is_array() && !keep.empty() && !base.empty() && cached && base == stored_base &&
         cached->is_object()) {
