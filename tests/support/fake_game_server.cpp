@@ -14,6 +14,12 @@
 
 #include "data/json_fields.h"
 
+// ThreadSanitizer sees races inside the (uninstrumented) httplib library between its connection
+// threads, in the regex and locale code it carries; they are none of the program's.
+extern "C" const char* __tsan_default_suppressions() {
+  return "race:libcpp-httplib.so\n";
+}
+
 namespace omra::testing {
 namespace {
 
