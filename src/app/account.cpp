@@ -1,0 +1,87 @@
+#include "app/account.h"
+
+#include <utility>
+
+#include "client/client.h"
+
+namespace omra {
+namespace {
+
+void stop_keep_alive(const std::shared_ptr<Client>& client) {
+  if (client) client->keepalive_stop->store(true);
+}
+
+}  // namespace
+
+Account::Account(std::string user_, std::string password_, std::string server_, Json cfg_,
+                 std::string unreadable_password_)
+    : user(std::move(user_)),
+      password(std::move(password_)),
+      server(std::move(server_)),
+      unreadable_password(std::move(unreadable_password_)),
+      cfg(std::move(cfg_)) {}
+
+std::shared_ptr<Account> make_account(std::string user, std::string password, std::string server,
+                                      Json cfg, std::string unreadable_password) {
+  return std::make_shared<Account>(std::move(user), std::move(password), std::move(server),
+                                   std::move(cfg), std::move(unreadable_password));
+}
+
+std::string account_tag(const Account& account) {
+  return account.user + "@" + account.server;
+}
+
+bool account_has_client(const Account& account) {
+  return account.session.with([](const AccountSession& s) { return s.client != nullptr; });
+}
+
+std::shared_ptr<Client> account_client(const Account& account) {
+  return account.session.with([](const AccountSession& s) { return s.client; });
+}
+
+std::shared_ptr<AutoCtx> account_ctx(const Account& account) {
+  return account.session.with([](const AccountSession& s) { return s.ctx; });
+}
+
+Json clone_account_cfg(const Account& account) {
+  return account.cfg.get();
+}
+
+std::uint64_t session_generation(const Account& account) {
+  return account.session.with([](const AccountSession& s) { return s.generation; });
+}
+
+bool store_session(Account& account, std::uint64_t generation, std::shared_ptr<Client> client,
+                   std::shared_ptr<AutoCtx> ctx) {
+  AccountSession replaced;
+  bool same_client = false;
+  const bool stored = account.session.with([&](AccountSession& s) {
+    if (s.generation != generation) return false;
+    same_client = s.client == client;
+    replaced.client = std::exchange(s.client, std::move(client));
+    replaced.ctx = std::exchange(s.ctx, std::move(ctx));
+    return true;
+  });
+  // Outside the lock: the references released here may be the last ones.
+  if (stored) {
+    if (!same_client) stop_keep_alive(replaced.client);
+  } else {
+    stop_keep_alive(client);
+  }
+  return stored;
+}
+
+AccountSession take_session(Account& account) {
+  return account.session.with([](AccountSession& s) {
+    AccountSession out{std::exchange(s.client, nullptr), std::exchange(s.ctx, nullptr),
+                       s.generation};
+    ++s.generation;
+    return out;
+  });
+}
+
+void advance_session_generation(Account& account) {
+  account.session.with([](AccountSession& s) { ++s.generation; });
+}
+
+}  // namespace omra

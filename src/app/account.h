@@ -1,0 +1,95 @@
+#pragma once
+// One game account the user keeps in the tool, shared by the window and every thread that
+// serves it. Each mutable field sits behind its own mutex; the flags and the round counter are
+// atomic. Identity is (user, server), compared byte for byte.
+//
+// The session (client and automation context) is one unit under one lock, with a generation
+// that logout and removal advance: a login that started under an older generation never stores
+// its late session over a logout.
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "app/auto_ctx.h"
+#include "data/guarded.h"
+#include "data/json.h"
+
+namespace omra {
+
+struct Client;
+
+inline constexpr std::string_view kStatusLoggedOut = "Chưa đăng nhập";
+inline constexpr std::string_view kStatusLoggedIn = "Đã đăng nhập";
+
+struct AccountSession {
+  // Both empty when not logged in.
+  std::shared_ptr<Client> client;
+  std::shared_ptr<AutoCtx> ctx;
+  std::uint64_t generation = 0;
+};
+
+struct Account {
+  Account(std::string user, std::string password, std::string server, Json cfg,
+          std::string unreadable_password = {});
+  Account(const Account&) = delete;
+  Account& operator=(const Account&) = delete;
+
+  const std::string user;
+  // Clear text, only ever sent to the game's login; empty when unreadable_password is set.
+  const std::string password;
+  const std::string server;
+  // A protected password from the accounts file that this user on this machine cannot
+  // recover: written back unchanged at every save and never sent as a password.
+  const std::string unreadable_password;
+
+  // The settings object (complete, see normalize_cfg).
+  Guarded<Json> cfg;
+  Guarded<std::string> status{std::string(kStatusLoggedOut)};
+  // The last player document fetched for this account; nullptr = none.
+  Guarded<JsonPtr> player;
+  // Use the session functions below rather than the cell itself.
+  Guarded<AccountSession> session;
+
+  // Rounds started since the account was loaded.
+  std::atomic<std::uint64_t> round_counter{0};
+  std::atomic<bool> running{false};
+  std::atomic<bool> stop_requested{false};
+  // Set by the automation worker for as long as its thread lives, so that at most one worker
+  // per account is ever alive.
+  std::atomic<bool> worker_alive{false};
+};
+
+// A new record: status "Chưa đăng nhập", no player, no session, counter 0, flags clear.
+std::shared_ptr<Account> make_account(std::string user, std::string password, std::string server,
+                                      Json cfg, std::string unreadable_password = {});
+
+// "user@server", the account's name in the log, the log filter and the settings window.
+std::string account_tag(const Account& account);
+
+bool account_has_client(const Account& account);
+// A new reference to the session's client / context (nullptr when none).
+std::shared_ptr<Client> account_client(const Account& account);
+std::shared_ptr<AutoCtx> account_ctx(const Account& account);
+// A deep copy of the settings object.
+Json clone_account_cfg(const Account& account);
+
+// The generation a login job or worker reads before it logs in.
+std::uint64_t session_generation(const Account& account);
+
+// Stores a new session when the generation still is `generation`; the session it replaces, or
+// the one it does not store, has its keep-alive stopped. Returns whether it was stored.
+bool store_session(Account& account, std::uint64_t generation, std::shared_ptr<Client> client,
+                   std::shared_ptr<AutoCtx> ctx);
+
+// Takes the session out (logout) and advances the generation, so logins in flight store
+// nothing. The caller hands the client to the logout job.
+AccountSession take_session(Account& account);
+
+// Advances the generation without touching the stored session (removal: the client of a
+// removed account is not logged out, but no late login may store into it).
+void advance_session_generation(Account& account);
+
+}  // namespace omra

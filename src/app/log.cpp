@@ -1,0 +1,157 @@
+#include "app/log.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <utility>
+
+#include "data/saturating.h"
+#include "data/utc_offset.h"
+
+namespace omra {
+namespace {
+
+// Length of the well-formed UTF-8 sequence starting at s[i], or 0.
+std::size_t utf8_sequence(std::string_view s, std::size_t i) {
+  const auto b = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
+  const unsigned char c = b(i);
+  std::size_t n = 0;
+  unsigned char lo = 0x80, hi = 0xBF;
+  if (c >= 0xC2 && c <= 0xDF) {
+    n = 2;
+  } else if (c >= 0xE0 && c <= 0xEF) {
+    n = 3;
+    if (c == 0xE0) lo = 0xA0;
+    if (c == 0xED) hi = 0x9F;
+  } else if (c >= 0xF0 && c <= 0xF4) {
+    n = 4;
+    if (c == 0xF0) lo = 0x90;
+    if (c == 0xF4) hi = 0x8F;
+  } else {
+    return 0;
+  }
+  if (i + n > s.size()) return 0;
+  if (b(i + 1) < lo || b(i + 1) > hi) return 0;
+  for (std::size_t k = 2; k < n; ++k) {
+    if ((b(i + k) & 0xC0) != 0x80) return 0;
+  }
+  return n;
+}
+
+// One write of the whole line; a short write continues, an interrupted one is retried.
+void write_all(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return;
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+}
+
+}  // namespace
+
+std::vector<LogEntry> LogSink::snapshot() const {
+  return entries.with(
+      [](const std::deque<LogEntry>& d) { return std::vector<LogEntry>(d.begin(), d.end()); });
+}
+
+std::shared_ptr<LogSink> make_log_sink(int out_fd) {
+  auto sink = std::make_shared<LogSink>();
+  sink->out_fd = out_fd;
+  return sink;
+}
+
+std::string replace_control_chars(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size();) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    if (c < 0x20) {
+      out += ' ';
+      ++i;
+      continue;
+    }
+    if (c < 0x80) {
+      out += static_cast<char>(c);
+      ++i;
+      continue;
+    }
+    const std::size_t n = utf8_sequence(text, i);
+    if (n == 0) {
+      // A stray byte: an 8-bit terminal would read 0x80..0x9F as a control.
+      out += (c <= 0x9F) ? ' ' : static_cast<char>(c);
+      ++i;
+      continue;
+    }
+    const bool c1 = n == 2 && c == 0xC2 && static_cast<unsigned char>(text[i + 1]) <= 0x9F;
+    if (c1) {
+      out += ' ';
+    } else {
+      out.append(text.substr(i, n));
+    }
+    i += n;
+  }
+  return out;
+}
+
+std::string clock_hms_at(std::int64_t unix_seconds, std::int64_t utc_offset_seconds) {
+  std::int64_t s = sat_add(std::max<std::int64_t>(unix_seconds, 0), utc_offset_seconds) % 86400;
+  if (s < 0) s += 86400;
+  const auto two = [](std::int64_t v) {
+    return std::string{static_cast<char>('0' + v / 10), static_cast<char>('0' + v % 10)};
+  };
+  return two(s / 3600) + ":" + two((s % 3600) / 60) + ":" + two(s % 60);
+}
+
+std::string clock_hms() {
+  const auto since_epoch = std::chrono::system_clock::now().time_since_epoch();
+  const std::int64_t secs = std::chrono::duration_cast<std::chrono::seconds>(since_epoch).count();
+  return clock_hms_at(secs, utc_offset());
+}
+
+std::string format_log_line(std::string_view hms, const std::optional<std::string>& tag,
+                            std::string_view message) {
+  std::string line = "[";
+  line += hms;
+  line += "] ";
+  if (tag) {
+    line += '[';
+    line += replace_control_chars(*tag);
+    line += "] ";
+  }
+  line += replace_control_chars(message);
+  return line;
+}
+
+void log_line(const std::shared_ptr<LogSink>& sink, std::optional<std::string> tag,
+              std::string message) {
+  std::string line = format_log_line(clock_hms(), tag, message);
+  if (!sink) return;
+  if (sink->out_fd >= 0) {
+    line += '\n';
+    write_all(sink->out_fd, line);
+    line.pop_back();
+  }
+  LogEntry entry{std::move(tag), std::move(line)};
+  sink->entries.with([&](std::deque<LogEntry>& d) {
+    d.push_back(std::move(entry));
+    if (d.size() > kLogCapacity) d.erase(d.begin(), d.begin() + (d.size() - kLogCapacity));
+  });
+  sink->appended.with([](std::uint64_t& n) { ++n; });
+}
+
+void log_line_str(const std::shared_ptr<LogSink>& sink, std::optional<std::string> tag,
+                  std::string_view message) {
+  log_line(sink, std::move(tag), std::string(message));
+}
+
+LogFn make_log_fn(std::shared_ptr<LogSink> sink, std::string tag) {
+  return [sink = std::move(sink), tag = std::move(tag)](std::string_view message) {
+    log_line(sink, tag, std::string(message));
+  };
+}
+
+}  // namespace omra

@@ -1,0 +1,114 @@
+#include "data/game_data.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "data/embedded.h"
+#include "data/utf8.h"
+
+OMRA_DECLARE_BLOB(dodere_data)
+
+#ifndef OMRA_GAME_DATA_KEY
+#error "OMRA_GAME_DATA_KEY is set by the build"
+#endif
+#ifndef OMRA_GAME_DATA_MULTIPLIER
+#error "OMRA_GAME_DATA_MULTIPLIER is set by the build"
+#endif
+
+namespace omra {
+namespace {
+
+// Ends the program with the asset's message: nothing can work without the document.
+[[noreturn]] void die(const std::string& message) {
+  std::fprintf(stderr, "%s\n", message.c_str());
+  std::fflush(nullptr);
+  // No static destructors: detached threads may still be running.
+  std::_Exit(EXIT_FAILURE);
+}
+
+const Json& forced_document() {
+  // Never destroyed: detached threads may still read it while the program exits.
+  static const Json* const doc = [] {
+    std::string error;
+    std::optional<Json> v = load_embedded_data(&error);
+    if (!v) die(error);
+    return new Json(std::move(*v));
+  }();
+  return *doc;
+}
+
+}  // namespace
+
+std::string scramble_game_data(std::span<const unsigned char> bytes, std::uint8_t key,
+                               std::uint8_t multiplier) {
+  std::string out(bytes.size(), '\0');
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    const auto low = static_cast<std::uint8_t>((i * multiplier) & 0xFF);
+    out[i] = static_cast<char>(bytes[i] ^ key ^ low);
+  }
+  return out;
+}
+
+std::optional<Json> load_game_data(std::span<const unsigned char> asset, std::uint8_t key,
+                                   std::uint8_t multiplier, std::string* error) {
+  std::string text = scramble_game_data(asset, key, multiplier);
+  if (!is_valid_utf8(text)) {
+    if (error) *error = "dodere_data.enc hỏng (utf8): " + utf8_error(text);
+    return std::nullopt;
+  }
+  std::string parse_error;
+  std::optional<Json> v = parse_json(text, &parse_error);
+  if (!v) {
+    if (error) *error = "dodere_data.enc hỏng (json): " + parse_error;
+    return std::nullopt;
+  }
+  return v;
+}
+
+std::optional<Json> load_embedded_data(std::string* error) {
+  return load_game_data(embedded::dodere_data(), OMRA_GAME_DATA_KEY, OMRA_GAME_DATA_MULTIPLIER,
+                        error);
+}
+
+Json::array_t nhom_list_of(const Json& document) {
+  const Json& v = json_member(document, "nhom");
+  return v.is_array() ? v.get<Json::array_t>() : Json::array_t{};
+}
+
+Json::array_t viec_list_of(const Json& document) {
+  const Json& v = json_member(document, "viec");
+  return v.is_array() ? v.get<Json::array_t>() : Json::array_t{};
+}
+
+Json default_params_of(const Json& document, const std::string& code) {
+  const Json& base = json_member(json_member(document, "ts_mac_dinh"), code);
+  Json out = base.is_object() ? base : Json::object();
+  const Json& more = json_member(json_member(document, "ts_bo2"), code);
+  if (more.is_object()) {
+    for (auto it = more.begin(); it != more.end(); ++it) {
+      if (!out.contains(it.key())) out[it.key()] = it.value();
+    }
+  }
+  return out;
+}
+
+const Json& GAME_DATA() {
+  return forced_document();
+}
+
+const Json::array_t& NHOM_LIST() {
+  static const Json::array_t* const list = new Json::array_t(nhom_list_of(GAME_DATA()));
+  return *list;
+}
+
+const Json::array_t& VIEC_LIST() {
+  static const Json::array_t* const list = new Json::array_t(viec_list_of(GAME_DATA()));
+  return *list;
+}
+
+Json default_params(const std::string& code) {
+  return default_params_of(GAME_DATA(), code);
+}
+
+}  // namespace omra
