@@ -14,7 +14,11 @@
 //   2. the request target exactly as sent, with its query ("/s2/api/game/player?snap=0");
 //   3. the path without the query ("/s2/api/game/player");
 //   4. the path with its server prefix removed ("/api/game/player");
-// else the default reply of the path's role, else 404 {"message": "not found"}.
+// else the default reply of the path's role, else 404 {"message": "not found"}. The realtime path
+// (a WebSocket, not served here) and the two portrait pieces answer 404 unless scripted.
+//
+// Destroy the clients of a test before its server: a connection a client still keeps alive holds
+// the server's stop for up to `keep_alive_seconds`.
 
 #include <atomic>
 #include <chrono>
