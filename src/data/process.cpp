@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <thread>
 
 extern char** environ;
@@ -20,6 +21,20 @@ std::vector<char*> c_argv(const std::vector<std::string>& argv) {
   out.push_back(nullptr);
   return out;
 }
+
+// SIGPIPE is ignored in this process; a child gets the default back, as a shell would give it.
+struct SpawnAttr {
+  SpawnAttr() {
+    posix_spawnattr_init(&attr);
+    sigset_t defaults;
+    sigemptyset(&defaults);
+    sigaddset(&defaults, SIGPIPE);
+    posix_spawnattr_setsigdefault(&attr, &defaults);
+    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF);
+  }
+  ~SpawnAttr() { posix_spawnattr_destroy(&attr); }
+  posix_spawnattr_t attr;
+};
 
 bool wait_child(pid_t pid) {
   int status = 0;
@@ -41,7 +56,8 @@ std::optional<std::string> run_capture(const std::vector<std::string>& argv) {
   posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
   auto args = c_argv(argv);
   pid_t pid = 0;
-  const int rc = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
+  SpawnAttr attr;
+  const int rc = posix_spawnp(&pid, args[0], &actions, &attr.attr, args.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   close(fds[1]);
   if (rc != 0) {
@@ -70,7 +86,8 @@ bool spawn_detached(const std::vector<std::string>& argv) {
   if (argv.empty()) return false;
   auto args = c_argv(argv);
   pid_t pid = 0;
-  if (posix_spawnp(&pid, args[0], nullptr, nullptr, args.data(), environ) != 0) return false;
+  SpawnAttr attr;
+  if (posix_spawnp(&pid, args[0], nullptr, &attr.attr, args.data(), environ) != 0) return false;
   std::thread([pid] { wait_child(pid); }).detach();
   return true;
 }
