@@ -1,0 +1,87 @@
+// Add-account form, its buttons, and the run controls of the side panel.
+
+#include <imgui.h>
+#include <imgui_stdlib.h>
+
+#include <algorithm>
+
+#include "ui_main/panels.h"
+#include "ui_main/server_table.h"
+#include "ui_main/texts.h"
+#include "ui_main/ui_logic.h"
+#include "ui_main/widgets.h"
+
+namespace omra {
+namespace {
+
+constexpr float kFieldWidth = 170.0f;
+constexpr float kGridSpacing = 6.0f;
+
+// Left column of the form grid: the label, then the cursor at the field column.
+void form_label(std::string_view label, float column) {
+  ImGui::AlignTextToFramePadding();
+  ui::text(label, colour::kFormLabel);
+  ImGui::SameLine(column);
+}
+
+}  // namespace
+
+void account_form_ui(AppState& app) {
+  ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(kGridSpacing, kGridSpacing));
+  const float column = std::max({ImGui::CalcTextSize(text::kUser.data()).x,
+                                 ImGui::CalcTextSize(text::kPassword.data()).x,
+                                 ImGui::CalcTextSize(text::kServer.data()).x}) +
+                       kGridSpacing + ImGui::GetStyle().WindowPadding.x;
+
+  form_label(text::kUser, column);
+  ImGui::SetNextItemWidth(kFieldWidth);
+  ImGui::InputText("##add_user", &app.add_user);
+
+  form_label(text::kPassword, column);
+  ImGui::SetNextItemWidth(kFieldWidth);
+  ImGui::InputText("##add_password", &app.add_password, ImGuiInputTextFlags_Password);
+
+  form_label(text::kServer, column);
+  ImGui::SetNextItemWidth(kFieldWidth);
+  if (ImGui::BeginCombo("##add_server", server_label(app.add_server).c_str())) {
+    server_options_ui(app.add_server);
+    ImGui::EndCombo();
+  }
+  ImGui::PopStyleVar();
+}
+
+void account_form_buttons_ui(AppState& app) {
+  if (ui::filled_button(text::kLogin.data(), colour::kStartGreen)) press_form_login(app);
+  ImGui::SameLine();
+  if (ImGui::Button(text::kRegister.data())) press_form_register(app);
+}
+
+void round_interval_ui(AppState& app) {
+  ImGui::AlignTextToFramePadding();
+  ui::text(text::kIntervalLabel, colour::kFormLabel);
+  ImGui::SameLine();
+  std::int64_t minutes = read_round_interval(app);
+  const std::int64_t lo = kRoundIntervalMin;
+  const std::int64_t hi = kRoundIntervalMax;
+  ImGui::SetNextItemWidth(48.0f);
+  if (ImGui::DragScalar("##loop_min", ImGuiDataType_S64, &minutes, 1.0f, &lo, &hi, "%lld",
+                        ImGuiSliderFlags_AlwaysClamp)) {
+    write_round_interval(app, minutes);
+  }
+  ImGui::SameLine();
+  ui::text(text::kIntervalUnit, colour::kFormLabel);
+}
+
+void start_buttons_ui(AppState& app) {
+  if (ui::filled_button(text::kStartSelected.data(), colour::kStartGreen)) start_selected(app);
+  ImGui::SameLine();
+  if (ui::filled_button(text::kStartAll.data(), colour::kAllBlue)) start_all(app);
+}
+
+void stop_buttons_ui(AppState& app) {
+  if (ImGui::Button(text::kStopSelected.data())) stop_selected(app);
+  ImGui::SameLine();
+  if (ImGui::Button(text::kStopAll.data())) stop_all(app);
+}
+
+}  // namespace omra

@@ -1,0 +1,76 @@
+// Account list: header, one row per account, the row menu.
+
+#include <imgui.h>
+
+#include "ui_main/fonts.h"
+#include "ui_main/panels.h"
+#include "ui_main/texts.h"
+#include "ui_main/ui_logic.h"
+#include "ui_main/widgets.h"
+
+namespace omra {
+namespace {
+
+constexpr float kUserWidth = 96.0f;
+constexpr float kServerWidth = 30.0f;
+constexpr float kRowHeight = 17.0f;
+constexpr float kHeaderHeight = 15.0f;
+constexpr float kGridSpacingX = 6.0f;
+constexpr float kGridSpacingY = 2.0f;
+
+}  // namespace
+
+void account_list_header_ui() {
+  ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(kGridSpacingX, kGridSpacingY));
+  ui::cell_text(text::kColAccount, ImGui::GetColorU32(ImGuiCol_Text),
+                ImVec2(kUserWidth, kHeaderHeight), false);
+  ImGui::SameLine();
+  ui::cell_text(text::kColServer, ImGui::GetColorU32(ImGuiCol_Text),
+                ImVec2(kServerWidth, kHeaderHeight), false);
+  ImGui::SameLine();
+  ui::text(text::kColStatus, colour::kHeaderGrey);
+  ImGui::PopStyleVar();
+}
+
+void account_list_ui(AppState& app, std::optional<PendingAction>& pending) {
+  const std::vector<AccountRowView> rows = account_rows(app);
+  ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(kGridSpacingX, kGridSpacingY));
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const AccountRowView& row = rows[i];
+    // Rows are told apart by position: the file may list the same account twice.
+    ImGui::PushID(static_cast<int>(i));
+
+    ImGui::PushFont(ui::font_or_current(ui_fonts().strong));
+    ImGui::PushStyleColor(ImGuiCol_Text, row.user_colour);
+    const bool clicked =
+        ImGui::Selectable(row.user.c_str(), app.selected == i, 0, ImVec2(kUserWidth, kRowHeight));
+    ImGui::PopStyleColor();
+    ImGui::PopFont();
+    if (ImGui::IsItemHovered()) ImGui::SetTooltip("%s", text::kRowHover.data());
+    if (ImGui::BeginPopupContextItem("account_menu")) {
+      account_menu_ui(account_tag(row.user, row.server), i, pending);
+      ImGui::EndPopup();
+    }
+
+    ImGui::SameLine();
+    ui::cell_text(row.server, row.server_colour, ImVec2(kServerWidth, kRowHeight), false);
+    ImGui::SameLine();
+    ui::cell_text(row.status, row.status_colour,
+                  ImVec2(ImGui::CalcTextSize(row.status.c_str()).x, kRowHeight), false);
+    ImGui::PopID();
+
+    if (clicked) select_row(app, i);
+  }
+  ImGui::PopStyleVar();
+}
+
+void account_menu_ui(std::string_view tag, std::size_t row, std::optional<PendingAction>& pending) {
+  for (const MenuItem& item : account_menu_items(tag)) {
+    if (ImGui::Button(item.label.c_str())) {
+      pending = PendingAction{item.action, row};
+      ImGui::CloseCurrentPopup();
+    }
+  }
+}
+
+}  // namespace omra

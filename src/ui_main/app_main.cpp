@@ -1,0 +1,44 @@
+#include "ui_main/app_main.h"
+
+#include <imgui.h>
+
+#include "app/startup.h"
+#include "ui_main/fonts.h"
+#include "ui_main/texts.h"
+#include "ui_main/window_icon.h"
+
+namespace omra {
+
+WindowOptions main_window_options() {
+  WindowOptions o;
+  o.title = std::string(text::kWindowTitle);
+  o.app_name = std::string(text::kAppName);
+  o.width = 1280;
+  o.height = 800;
+  o.min_width = 1024;
+  o.min_height = 640;
+  o.icon = window_icon_pixels();
+  o.icon_size = kIconSize;
+  return o;
+}
+
+void prepare_toolkit(ImGuiContext* ctx) {
+  ImGui::SetCurrentContext(ctx);
+  ImGuiIO& io = ImGui::GetIO();
+  const UiFonts fonts = add_ui_fonts(*io.Fonts);
+  set_ui_fonts(fonts);
+  io.FontDefault = fonts.body;
+  ImGui::StyleColorsDark();
+}
+
+FrameFn create_app(ImGuiContext* ctx) {
+  prepare_toolkit(ctx);
+  AppState* app = build_app_state().release();
+  return [app](FrameContext& frame) { update(*app, frame); };
+}
+
+int app_main() {
+  return run_window_shell(main_window_options(), create_app);
+}
+
+}  // namespace omra

@@ -1,0 +1,22 @@
+#pragma once
+// The program's main routine: the window options, and the creator that prepares the toolkit
+// and builds the application record.
+
+#include "ui_main/window_shell.h"
+
+namespace omra {
+
+WindowOptions main_window_options();
+
+// Installs the built-in fonts and the dark colour scheme in the context, builds the
+// application record and returns its per-frame update. The record is never destroyed: threads
+// may still hold what it shares when the window closes.
+FrameFn create_app(ImGuiContext* ctx);
+
+// Installs the fonts and colours alone (also used by headless tests and benchmarks).
+void prepare_toolkit(ImGuiContext* ctx);
+
+// Runs the window until it is closed; 0 then, or the shell's failure.
+int app_main();
+
+}  // namespace omra

@@ -1,0 +1,28 @@
+// Top bar: the title and the two global buttons.
+
+#include <imgui.h>
+
+#include "client/endpoints.h"
+#include "ui_main/fonts.h"
+#include "ui_main/panels.h"
+#include "ui_main/texts.h"
+#include "ui_main/ui_logic.h"
+#include "ui_main/widgets.h"
+
+namespace omra {
+
+void top_bar_ui(AppState& app, FrameContext& frame) {
+  ui::text(text::kAppName, colour::kTitle, ui_fonts().title);
+  ImGui::SameLine(0.0f, 16.0f);
+  top_buttons_ui(app, frame);
+}
+
+void top_buttons_ui(AppState& app, FrameContext& frame) {
+  if (ImGui::Button(text::kOpenWeb.data()) && frame.open_url) {
+    frame.open_url(endpoints().web_origin);
+  }
+  ImGui::SameLine();
+  if (ImGui::Button(text::kSaveConfig.data())) save_configuration(app);
+}
+
+}  // namespace omra

@@ -1,0 +1,122 @@
+#!/usr/bin/env bash
+# End to end: the real program under Xvfb against the standalone fake game server.
+# Two accounts with "auto_on_open" on and "loop_min" 0: the first rounds of both show on
+# standard output, a screenshot shows the account list and the log, and closing the window
+# ends the program with status 0 and no sanitizer report.
+#
+# e2e_window.sh <auto-omra> <fake-game-server> <x11_window_tool> <project dir>
+set -euo pipefail
+
+program=$1 fake_server=$2 window_tool=$3 project_dir=$4
+title="Auto OMRA — Selvara Dorvale"
+
+if [ -e "$project_dir/accounts.json" ]; then
+  # The program would read that file instead of ours; never touch a user's accounts.
+  echo "SKIP: $project_dir/accounts.json exists"
+  exit 77
+fi
+
+work=$(mktemp -d)
+pids=()
+cleanup() {
+  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
+  wait 2>/dev/null || true
+  if [ "${keep_work:-0}" = 1 ]; then echo "work files kept in $work"; else rm -rf "$work"; fi
+}
+trap cleanup EXIT
+fail() {
+  echo "FAIL: $*"
+  echo "--- program stdout (tail)"; tail -n 40 "$work/stdout" 2>/dev/null || true
+  echo "--- program stderr (tail)"; tail -n 40 "$work/stderr" 2>/dev/null || true
+  keep_work=1
+  exit 1
+}
+
+# A display of our own; Xvfb picks a free number and writes it to fd 3.
+Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+pids+=($!)
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+[ -s "$work/display" ] || fail "Xvfb did not start"
+export DISPLAY=":$(head -n1 "$work/display")"
+
+"$fake_server" 0 "" "$work/requests.log" >"$work/server.out" 2>&1 &
+pids+=($!)
+for _ in $(seq 100); do grep -q 'listening on' "$work/server.out" 2>/dev/null && break; sleep 0.1; done
+origin=$(sed -n 's/^listening on //p' "$work/server.out")
+[ -n "$origin" ] || fail "fake game server did not start"
+
+printf '{"web_origin": "%s"}\n' "$origin" >"$work/endpoints.json"
+# The program looks for accounts.json beside itself; a copy in the work folder keeps the build
+# tree clean.
+cp "$program" "$work/auto-omra"
+cat >"$work/accounts.json" <<'JSON'
+{
+  "accounts": [
+    {"user": "lan", "password": "mật khẩu 1", "server": "s1"},
+    {"user": "hùng", "password": "mật khẩu 2", "server": "s2"}
+  ],
+  "cfg": {"loop_min": 0, "auto_on_open": true}
+}
+JSON
+
+export OMRA_ENDPOINTS="$work/endpoints.json"
+export ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0:abort_on_error=0:exitcode=86"
+export UBSAN_OPTIONS="${UBSAN_OPTIONS:-}:print_stacktrace=1:halt_on_error=1:exitcode=87"
+unset HTTPS_PROXY https_proxy ALL_PROXY all_proxy
+(cd "$work" && exec ./auto-omra >"$work/stdout" 2>"$work/stderr") &
+app_pid=$!
+pids+=($app_pid)
+
+"$window_tool" wait "$title" 60 || fail "the window did not appear"
+
+# The first round of each account, tagged with its account, on standard output.
+rounds_seen() {
+  grep -q '\[lan@s1\] .*Vòng 1' "$work/stdout" && grep -q '\[hùng@s2\] .*Vòng 1' "$work/stdout"
+}
+for _ in $(seq 600); do rounds_seen && break; kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
+rounds_seen || fail "no first round of both accounts on standard output"
+
+sleep 1.5  # at least two repaints with the new log lines
+import -window root "$work/shot.png" || fail "screenshot failed"
+convert "$work/shot.png" -depth 8 "rgb:$work/shot.rgb" || fail "screenshot conversion failed"
+python3 - "$work/shot.rgb" <<'PY' || fail "screenshot does not show the list and the log"
+import sys
+W, H = 1280, 800
+data = open(sys.argv[1], "rb").read()
+assert len(data) == W * H * 3, len(data)
+
+def px(x, y):
+    i = (y * W + x) * 3
+    return data[i], data[i + 1], data[i + 2]
+
+def near(c, ref, tol=40):
+    return all(abs(a - b) <= tol for a, b in zip(c, ref))
+
+background = px(5, H - 5)
+# Status of a logged-in account, green, in the side panel.
+green = sum(near(px(x, y), (0x6a, 0xc7, 0x4a)) for x in range(0, 300) for y in range(40, 500))
+# The log list: a white fill in the central panel with dark text on it.
+white = [(x, y) for x in range(300, W, 2) for y in range(40, H, 2) if px(x, y) == (255, 255, 255)]
+ys = sorted(y for _, y in white)
+ink = 0
+if ys:
+    y0, y1 = ys[len(ys) // 10], ys[-1]
+    ink = sum(1 for x in range(300, W) for y in range(y0, y1)
+              if max(px(x, y)) < 0x70 and px(x, y) != background)
+print("background", background, "green", green, "white", len(white), "ink", ink)
+ok = green > 30 and len(white) > 2000 and ink > 300
+sys.exit(0 if ok else 1)
+PY
+
+"$window_tool" close "$title" || fail "could not ask the window to close"
+status=0
+for _ in $(seq 300); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
+if kill -0 "$app_pid" 2>/dev/null; then fail "the program did not end after the window closed"; fi
+wait "$app_pid" || status=$?
+[ "$status" = 0 ] || fail "exit status $status"
+if grep -qE 'AddressSanitizer|LeakSanitizer|runtime error:|ThreadSanitizer' "$work/stderr"; then
+  fail "sanitizer report"
+fi
+# No password on standard output.
+if grep -q 'mật khẩu' "$work/stdout"; then fail "a password reached standard output"; fi
+echo "PASS"

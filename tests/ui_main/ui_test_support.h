@@ -1,0 +1,90 @@
+#pragma once
+// Shared pieces of the window tests: an application record with accounts, a quiet log, the
+// fake game server as the process-wide game origin, and waiting without fixed sleeps.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/account.h"
+#include "app/app_state.h"
+#include "app/log.h"
+#include "app/settings_defaults.h"
+#include "tests/support/fake_game_server.h"
+
+namespace omra::test {
+
+inline std::shared_ptr<Account> new_account(const std::string& user, const std::string& server,
+                                            const std::string& password = "pw") {
+  return make_account(user, password, server, normalize_cfg(Json::object()));
+}
+
+// A record with the given (user, server) accounts and a log that prints nothing.
+inline std::unique_ptr<AppState> app_with(
+    const std::vector<std::pair<std::string, std::string>>& accounts) {
+  auto app = std::make_unique<AppState>();
+  app->log = make_log_sink(-1);
+  for (const auto& [user, server] : accounts) app->accounts.push_back(new_account(user, server));
+  return app;
+}
+
+inline std::vector<std::string> log_lines(const AppState& app) {
+  std::vector<std::string> out;
+  for (const LogEntry& e : app.log->snapshot()) out.push_back(e.line);
+  return out;
+}
+
+// Lines that end with `message` (the time of day in front is not compared).
+inline std::size_t count_lines_ending(const AppState& app, const std::string& message) {
+  std::size_t n = 0;
+  for (const std::string& l : log_lines(app)) {
+    if (l.size() >= message.size() &&
+        l.compare(l.size() - message.size(), message.size(), message) == 0)
+      ++n;
+  }
+  return n;
+}
+
+inline std::size_t count_lines_containing(const AppState& app, const std::string& part) {
+  std::size_t n = 0;
+  for (const std::string& l : log_lines(app)) n += l.find(part) != std::string::npos ? 1 : 0;
+  return n;
+}
+
+inline bool wait_until(const std::function<bool()>& done,
+                       std::chrono::milliseconds timeout = std::chrono::seconds(20)) {
+  const auto end = std::chrono::steady_clock::now() + timeout;
+  while (std::chrono::steady_clock::now() < end) {
+    if (done()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return done();
+}
+
+// The fake game server, made the program's game origin through OMRA_ENDPOINTS. Must be made
+// before anything reads the process-wide endpoints (each test runs in its own process).
+class GameOrigin {
+ public:
+  GameOrigin() {
+    path_ = ::testing::TempDir() + "omra_endpoints_" + std::to_string(server.port()) + ".json";
+    std::ofstream(path_) << "{\"web_origin\": \"" << server.origin() << "\"}";
+    setenv("OMRA_ENDPOINTS", path_.c_str(), 1);
+    for (const char* v : {"HTTPS_PROXY", "https_proxy", "ALL_PROXY", "all_proxy"}) unsetenv(v);
+  }
+  ~GameOrigin() { std::remove(path_.c_str()); }
+
+  testing::FakeGameServer server;
+
+ private:
+  std::string path_;
+};
+
+}  // namespace omra::test

@@ -1,0 +1,103 @@
+// x11_window_tool wait <title> <seconds> | close <title>
+// For the end-to-end test under Xvfb: waits until a top-level window with that title is
+// mapped, or asks it to close the way a window manager's close button does (a WM_DELETE_WINDOW
+// client message). Exit status 0 on success.
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <thread>
+
+namespace {
+
+std::string window_name(Display* d, Window w) {
+  const Atom net_wm_name = XInternAtom(d, "_NET_WM_NAME", False);
+  const Atom utf8 = XInternAtom(d, "UTF8_STRING", False);
+  Atom type = None;
+  int format = 0;
+  unsigned long n = 0, after = 0;
+  unsigned char* data = nullptr;
+  std::string name;
+  if (XGetWindowProperty(d, w, net_wm_name, 0, 1024, False, utf8, &type, &format, &n, &after,
+                         &data) == Success &&
+      data != nullptr) {
+    name.assign(reinterpret_cast<char*>(data), n);
+    XFree(data);
+  }
+  if (name.empty()) {
+    char* legacy = nullptr;
+    if (XFetchName(d, w, &legacy) != 0 && legacy != nullptr) {
+      name = legacy;
+      XFree(legacy);
+    }
+  }
+  return name;
+}
+
+// A viewable top-level window (child of the root) with this title, or None.
+Window find_window(Display* d, const std::string& title) {
+  Window root_ret = 0, parent = 0;
+  Window* children = nullptr;
+  unsigned int n = 0;
+  Window found = None;
+  if (XQueryTree(d, DefaultRootWindow(d), &root_ret, &parent, &children, &n) == 0) return None;
+  for (unsigned int i = 0; i < n && found == None; ++i) {
+    XWindowAttributes attrs;
+    if (XGetWindowAttributes(d, children[i], &attrs) == 0) continue;
+    if (attrs.map_state == IsViewable && window_name(d, children[i]) == title) found = children[i];
+  }
+  if (children != nullptr) XFree(children);
+  return found;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 3) {
+    std::fprintf(stderr, "usage: %s wait <title> <seconds> | close <title>\n", argv[0]);
+    return 2;
+  }
+  Display* d = XOpenDisplay(nullptr);
+  if (d == nullptr) {
+    std::fprintf(stderr, "cannot open display\n");
+    return 2;
+  }
+  const std::string cmd = argv[1];
+  const std::string title = argv[2];
+  if (cmd == "wait" && argc == 4) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(std::atoi(argv[3]));
+    while (std::chrono::steady_clock::now() < end) {
+      if (find_window(d, title) != None) return 0;
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    std::fprintf(stderr, "no window \"%s\"\n", title.c_str());
+    return 1;
+  }
+  if (cmd == "close") {
+    const Window w = find_window(d, title);
+    if (w == None) {
+      std::fprintf(stderr, "no window \"%s\"\n", title.c_str());
+      return 1;
+    }
+    XEvent ev;
+    std::memset(&ev, 0, sizeof ev);
+    ev.xclient.type = ClientMessage;
+    ev.xclient.window = w;
+    ev.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
+    ev.xclient.format = 32;
+    ev.xclient.data.l[0] = static_cast<long>(XInternAtom(d, "WM_DELETE_WINDOW", False));
+    ev.xclient.data.l[1] = CurrentTime;
+    XSendEvent(d, w, False, NoEventMask, &ev);
+    XFlush(d);
+    XCloseDisplay(d);
+    return 0;
+  }
+  std::fprintf(stderr, "unknown command\n");
+  return 2;
+}
