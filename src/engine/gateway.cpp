@@ -1,0 +1,56 @@
+#include "engine/gateway.h"
+
+#include "app/auto_ctx.h"
+#include "client/client.h"
+#include "client/commands.h"
+#include "data/json_fields.h"
+
+namespace omra {
+
+std::optional<Json> run_action(const AutoCtx& ctx, std::string_view command, const Json& args,
+                               std::string_view label) {
+  Result<Json> result = command_result(*ctx.client, command, args);
+  if (!result) {
+    std::string line = "  ! ";
+    line.append(label).append(" bị từ chối: ").append(result.error().message);
+    ctx_log(ctx, std::move(line));
+    return std::nullopt;
+  }
+  std::string message = json_string(*result, "message");
+  if (message.empty()) message = "xong";
+  std::string line = "  ✔ ";
+  line.append(label).append(" — ").append(message);
+  ctx_log(ctx, std::move(line));
+  return std::move(result).value();
+}
+
+Json query_action(const AutoCtx& ctx, std::string_view command, const Json& args) {
+  Result<Json> meta = command_meta(*ctx.client, command, args);
+  if (meta) return std::move(meta).value();
+  std::string line = "  ! ";
+  line.append(command).append(" lỗi: ").append(meta.error().message);
+  ctx_log(ctx, std::move(line));
+  return Json::object();
+}
+
+void ctx_log(const AutoCtx& ctx, std::string text) {
+  ctx.log(std::move(text));
+}
+
+const std::string& ctx_command(const AutoCtx& ctx, std::string_view role) {
+  return ctx.client->endpoints->command(role);
+}
+
+JsonPtr ctx_player(const AutoCtx& ctx) {
+  return cached_player(*ctx.client);
+}
+
+Result<JsonPtr> ctx_fetch_player(const AutoCtx& ctx) {
+  return fetch_player(*ctx.client);
+}
+
+Result<Json> ctx_command_result(const AutoCtx& ctx, std::string_view command, const Json& args) {
+  return command_result(*ctx.client, command, args);
+}
+
+}  // namespace omra

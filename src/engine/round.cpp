@@ -1,0 +1,60 @@
+#include "engine/round.h"
+
+#include <string>
+
+#include "app/account.h"
+#include "app/auto_ctx.h"
+#include "app/log.h"
+#include "client/client.h"
+#include "client/commands.h"
+#include "engine/assistant.h"
+#include "engine/extended_catalogue.h"
+#include "engine/pha1_block.h"
+#include "engine/phase_table.h"
+#include "engine/phase_vars.h"
+#include "engine/selection.h"
+
+namespace omra {
+namespace {
+
+// The account's copy follows the client's merged copy, which keeps the members
+// a reply left out as unchanged.
+void store_cached_player(Account& account, const Client& client) {
+  if (JsonPtr player = cached_player(client)) account.player.set(std::move(player));
+}
+
+}  // namespace
+
+void run_round(const std::shared_ptr<Account>& account, const std::shared_ptr<LogSink>& log,
+               std::uint64_t round_number) {
+  const std::string tag = account_tag(*account);
+  const std::string number = std::to_string(round_number);
+  log_line(log, tag, "— Vòng " + number + " · " + clock_hms() + " —");
+
+  const std::shared_ptr<Client> client = account_client(*account);
+  const std::shared_ptr<AutoCtx> ctx = account_ctx(*account);
+  if (!client || !ctx) {
+    log_line(log, tag, "Vòng auto bỏ qua: acc chưa đăng nhập.");
+    return;
+  }
+
+  (void)fetch_player(*client);
+  store_cached_player(*account, *client);
+
+  const Json cfg = clone_account_cfg(*account);
+  const std::vector<std::string> selected = selected_tasks(cfg);
+  const TaskSplit split = split_tasks(selected, is_extended_task);
+
+  if (!split.assistant.empty()) run_assistant(*ctx, split.assistant, cfg);
+  for (const std::string& code : split.extended) dispatch_extended_task(*ctx, code, cfg);
+  run_pha1_block(*ctx, cfg);
+  run_phase_drivers(*ctx, phase_vars(cfg));
+
+  if (const Result<JsonPtr> fetched = fetch_player(*client); fetched && *fetched)
+    store_cached_player(*account, *client);
+  log_line(
+      log, tag,
+      "✔ Vòng " + number + " xong (" + std::to_string(selected.size()) + " việc Trợ thủ đã chọn).");
+}
+
+}  // namespace omra

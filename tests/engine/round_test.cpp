@@ -1,0 +1,186 @@
+#include "engine/round.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/extended_catalogue.h"
+#include "engine/phase_table.h"
+#include "engine_fixture.h"
+
+namespace omra::testing {
+namespace {
+
+// Every Pha 1 switch off, so a case shows only what it is about.
+Json pha1_off() {
+  return Json{{"qua_online", false}, {"qua_moi_ngay", false}, {"diem_danh", false},
+              {"phuc_loi", false},   {"thu", false},          {"nhiem_vu", false},
+              {"an_dan", false}};
+}
+
+// Every Pha 2 to Pha 6 switch off and no technology list, so no phase is due.
+Json phases_off(Json vars) {
+  for (const char* k :
+       {"p2_tu_dong",  "p2_chua_thuong", "p2_sua_tuong",    "p2_chieu_mo",  "p3_xem_co_khi",
+        "p3_lo_ren",   "p3_than_tuong",  "p3_ban_do",       "p4_phong_hoa", "p4_mapnpc",
+        "p4_don_tru",  "p4_thanh_phu",   "p5_thap",         "p5_bat_chu",   "p5_ty_vo",
+        "p5_su_kien",  "p5_cu_diem",     "p5_quoc_chien",   "p5_kvk",       "p6_cho",
+        "p6_hop_dong", "p6_bang",        "p6_su_kien_panel"})
+    vars[k] = false;
+  return vars;
+}
+
+// The plugged drivers only say that they were called, and with what.
+void extended_probe(const AutoCtx& ctx, const std::string& code, const Json&) {
+  ctx.log("  · (thử) việc mở rộng " + code);
+}
+template <int N>
+void phase_probe(const AutoCtx& ctx, const Json& vars) {
+  ctx.log("  · (thử) Pha " + std::to_string(N) + " " + dump_json(vars["p2_muc_tieu_linh"]) + " " +
+          dump_json(vars["p3_ban_tokens"]));
+}
+
+class Round : public EngineFixture {
+ protected:
+  void SetUp() override {
+    EngineFixture::SetUp();
+    plug_extended_tasks(extended_probe);
+    plug_phase_driver("p2_", phase_probe<2>);
+    plug_phase_driver("p3_", phase_probe<3>);
+    plug_phase_driver("p4_", phase_probe<4>);
+    plug_phase_driver("p5_", phase_probe<5>);
+    plug_phase_driver("p6_", phase_probe<6>);
+  }
+  void TearDown() override {
+    plug_extended_tasks(nullptr);
+    for (const auto prefix : kPhasePrefixes) plug_phase_driver(prefix, nullptr);
+  }
+
+  void run(Json cfg, std::uint64_t number = 1) {
+    cfg.emplace("p2_tech", Json::array());
+    account->cfg.set(std::move(cfg));
+    run_round(account, sink, number);
+  }
+};
+
+TEST_F(Round, AssistantSaveCheckRunWithXu) {
+  server.script("assistant_config_state",
+                FakeReply::json({{"result",
+                                  {{"meta",
+                                    {{"kiem", Json::array()},
+                                     {"ds", {{{"ma", "thu_thue"}, {"ly", "chưa tới giờ"}}}}}}}}}));
+  server.script("assistant_run", FakeReply::json({{"result", {{"message", "Đã chạy 2 việc"}}}}));
+  run(Json{{"chon", {{"thu_thue", 1}, {"xay_nha", true}, {"bo_qua", 0}}},
+           {"xu", {{"thu_thue", true}, {"xay_nha", 0}}},
+           {"ts", {{"xay_nha", {{"so_lan", 3}}}}},
+           {"vars", phases_off(pha1_off())}},
+      7);
+  expect_golden("assistant_with_xu");
+}
+
+TEST_F(Round, AssistantWithoutXuAndCheckEntries) {
+  server.script("assistant_config_state",
+                FakeReply::json({{"result",
+                                  {{"kiem",
+                                    {{{"ten", "Thu thuế"}, {"chu", "hết lượt"}},
+                                     {{"ma", "xay_nha"}, {"ly", "thiếu gỗ"}}}}}}}));
+  run(Json{{"chon", {{"thu_thue", 1}, {"xay_nha", "có"}}},
+           {"xu", {{"thu_thue", "1"}}},
+           {"vars", phases_off(pha1_off())}});
+  expect_golden("assistant_without_xu");
+}
+
+TEST_F(Round, OnlyExtendedTasksSelected) {
+  ASSERT_TRUE(is_extended_task("qua_thieu"));
+  ASSERT_TRUE(is_extended_task("dao_mo_xu"));
+  run(Json{{"chon", {{"qua_thieu", 1}, {"dao_mo_xu", 1}}}, {"vars", phases_off(pha1_off())}});
+  EXPECT_EQ(server.count("assistant_save"), 0u);
+  expect_golden("only_extended");
+}
+
+TEST_F(Round, QuestsClaimedWithARefusal) {
+  Json player = FakeGameServer::default_player();
+  player["quests"] = Json::array({
+      {{"name", "Xây Ruộng lúa"}, {"progress", "3"}, {"target", "3"}},
+      {{"name", "Đã nhận rồi"}, {"done", true}, {"claimed", true}},
+      {{"name", "Chưa xong"}, {"progress", 1}, {"target", 5}},
+      {{"done", 1}},
+      {{"name", "Bị từ chối"}, {"done", true}},
+  });
+  serve_player(player);
+  server.script_handler("quest_claim", [](const RecordedRequest& r) {
+    if (r.json && (*r.json)["args"]["index"] == 4)
+      return FakeReply::json({{"ok", false}, {"message", "Nhiệm vụ đã hết hạn"}});
+    return FakeReply::json({{"result", {{"message", "Đã nhận thưởng"}}}});
+  });
+  Json vars = pha1_off();
+  vars["nhiem_vu"] = true;
+  run(Json{{"vars", phases_off(vars)}});
+  expect_golden("quests_claimed");
+}
+
+TEST_F(Round, NoQuestToClaim) {
+  Json vars = pha1_off();
+  vars["nhiem_vu"] = 1;
+  run(Json{{"vars", phases_off(vars)}});
+  expect_golden("quests_none");
+}
+
+TEST_F(Round, RefusalsAndLostRepliesAreNotResent) {
+  server.script("assistant_save", FakeReply::json({{"ok", false}, {"message", "Sai cấu hình"}}));
+  server.script("assistant_config_state", FakeReply::json({{"message", "lỗi máy chủ"}}, 500));
+  server.script("assistant_run", FakeReply::drop());
+  server.script("quest_claim", FakeReply::drop());
+  Json player = FakeGameServer::default_player();
+  player["quests"] =
+      Json::array({{{"name", "A"}, {"done", true}}, {{"name", "B"}, {"done", true}}});
+  serve_player(player);
+  Json vars = pha1_off();
+  vars["nhiem_vu"] = true;
+  run(Json{{"chon", {{"thu_thue", 1}}}, {"vars", phases_off(vars)}});
+  EXPECT_EQ(server.count("assistant_save"), 1u);
+  EXPECT_EQ(server.count("assistant_run"), 1u);
+  EXPECT_EQ(server.count("quest_claim"), 2u);
+  expect_golden("refusals_and_lost_replies");
+}
+
+TEST_F(Round, PlayerReadFailureSkipsPha1ButNotThePhases) {
+  // The opening read fails too; only the Pha 1 block reports it.
+  server.script("/api/game/player", FakeReply::json({{"message", "bảo trì"}}, 503));
+  Json vars = phases_off(Json::object());
+  vars["p4_mapnpc"] = true;
+  run(Json{{"vars", vars}, {"troops", "Kỵ Binh: 5"}, {"sell", "Kiếm gỗ, "}});
+  expect_golden("player_read_fails");
+}
+
+TEST_F(Round, PhaseDriversGetTheVariables) {
+  Json vars = phases_off(pha1_off());
+  run(Json{{"vars", vars}, {"troops", "trường kích binh:80, Rồng: 1"}, {"sell", "Áo vải"}});
+  // Pha 2 by its training target, Pha 3 by its sell list, the others not at
+  // all.
+  expect_golden("phase_drivers");
+}
+
+TEST_F(Round, EveryPha1TaskOnWithDefaultReplies) {
+  // Nothing to collect anywhere; the city has no morale, so it is appeased.
+  run(Json{{"vars", phases_off(Json::object())}});
+  expect_golden("pha1_all_on_defaults");
+}
+
+TEST_F(Round, LoggedOutAccountOnlySaysSo) {
+  (void)take_session(*account);
+  run(Json{{"chon", {{"thu_thue", 1}}}}, 3);
+  EXPECT_TRUE(server.requests().empty());
+  expect_golden("logged_out");
+}
+
+TEST_F(Round, StoresTheMergedPlayerInTheAccount) {
+  Json player = FakeGameServer::default_player();
+  player["name"] = "Mới";
+  serve_player(player);
+  run(Json{{"vars", phases_off(pha1_off())}});
+  const JsonPtr stored = account->player.get();
+  ASSERT_TRUE(stored);
+  EXPECT_EQ((*stored)["name"], "Mới");
+}
+
+}  // namespace
+}  // namespace omra::testing
