@@ -1,5 +1,7 @@
 #include "ui_main/glyph_ranges.h"
 
+#include <vector>
+
 #include "ui_main/texts.h"
 
 namespace omra {
@@ -21,6 +23,11 @@ constexpr ImWchar kBlocks[] = {
     0,
 };
 
+std::vector<std::string_view>& extra_texts() {
+  static auto* const texts = new std::vector<std::string_view>();
+  return *texts;
+}
+
 }  // namespace
 
 ImVector<ImWchar> build_glyph_ranges(std::span<const std::string_view> texts) {
@@ -32,9 +39,16 @@ ImVector<ImWchar> build_glyph_ranges(std::span<const std::string_view> texts) {
   return ranges;
 }
 
+void add_glyph_texts(std::span<const std::string_view> texts) {
+  extra_texts().insert(extra_texts().end(), texts.begin(), texts.end());
+}
+
 const ImWchar* ui_glyph_ranges() {
-  static const ImVector<ImWchar>* const ranges =
-      new ImVector<ImWchar>(build_glyph_ranges(text::kAll));
+  static const ImVector<ImWchar>* const ranges = [] {
+    std::vector<std::string_view> all(text::kAll.begin(), text::kAll.end());
+    all.insert(all.end(), extra_texts().begin(), extra_texts().end());
+    return new ImVector<ImWchar>(build_glyph_ranges(all));
+  }();
   return ranges->Data;
 }
 
