@@ -1,0 +1,55 @@
+#include "settings/settings_state.h"
+
+#include <string>
+
+#include "data/json_fields.h"
+#include "data/saturating.h"
+#include "ui_main/format.h"
+
+namespace omra {
+namespace {
+
+std::int64_t gender_of(const Json& e) {
+  if (e.is_object()) {
+    if (e.contains("gioi")) return json_i64(e, "gioi");
+    if (e.contains("gender")) return json_i64(e, "gender");
+  }
+  return 1;
+}
+
+GeneralChoices choices_from(const Json& list, std::string_view name_key, std::string_view level_key,
+                            std::int64_t level_add) {
+  GeneralChoices out;
+  for (const Json& e : list) {
+    const std::int64_t level = sat_add(json_i64(e, level_key), level_add);
+    out.push_back({fill_template(settings_text::kGeneralLabel,
+                                 {json_string(e, name_key), std::to_string(level)}),
+                   json_i64(e, "gi"), json_i64(e, "icon"), gender_of(e)});
+  }
+  return out;
+}
+
+Json without_refreshed(const Json& cfg) {
+  Json copy = cfg;
+  if (copy.is_object())
+    for (const char* key : {"tuong_ds", "nha_cap", "nha_dang"}) copy.erase(key);
+  return copy;
+}
+
+}  // namespace
+
+GeneralChoices general_choices(const Json& working, const Json* player, const Json& builtin) {
+  const Json& own = json_member(working, "tuong_ds");
+  if (own.is_array() && !own.empty()) return choices_from(own, "ten", "cap", 0);
+  if (player != nullptr) {
+    const Json& generals = json_member(*player, "generals");
+    if (generals.is_array() && !generals.empty()) return choices_from(generals, "name", "level", 1);
+  }
+  return builtin.is_array() ? choices_from(builtin, "ten", "cap", 0) : GeneralChoices{};
+}
+
+bool settings_edited(const Json& working, const Json& saved) {
+  return !json_equal(without_refreshed(working), without_refreshed(saved));
+}
+
+}  // namespace omra
