@@ -59,12 +59,14 @@ std::vector<Sale> plan_sales(const Json& bag, const std::vector<std::int64_t>& i
   std::vector<Sale> sales;
   if (!bag.is_array()) return sales;
   for (const Json& item : bag) {
+    // A bag entry that is no object names no goods; read as id 0 it could sell a real one.
+    if (!item.is_object()) continue;
     const std::int64_t id = json_i64(item, "goodsId");
     if (std::find(ids.begin(), ids.end(), id) == ids.end()) continue;
     const std::string key = std::to_string(id);
     std::string name = json_string(json_member(goods_index, key), "n");
     if (name.empty()) name = key;
-    const std::int64_t num = item.is_object() && item.contains("num") ? json_i64(item, "num") : 1;
+    const std::int64_t num = item.contains("num") ? json_i64(item, "num") : 1;
     sales.push_back({id, num, std::move(name)});
   }
   return sales;

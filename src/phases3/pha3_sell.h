@@ -38,7 +38,7 @@ struct Sale {
 };
 
 // One sale per bag item whose "goodsId" is among `ids`, in bag order; an id listed twice still
-// sells each item once. An item without "num" sells 1.
+// sells each item once. An item without "num" sells 1; an entry that is no object is no item.
 std::vector<Sale> plan_sales(const Json& bag, const std::vector<std::int64_t>& ids,
                              const Json& goods_index);
 

@@ -76,10 +76,11 @@ TEST(PlanSales, OneSalePerMatchingBagItem) {
     {"goodsId": 101, "num": "4"},
     {"goodsId": 555, "num": 2},
     "not an item",
+    [0],
     {"goodsId": 201, "num": 1}
   ])");
-  // 101 listed twice still sells each item once.
-  const auto sales = plan_sales(bag, {101, 7, 101, 555, 201}, kGoods);
+  // 101 listed twice still sells each item once; entries that are no object would read as id 0.
+  const auto sales = plan_sales(bag, {101, 7, 101, 555, 201, 0}, kGoods);
   ASSERT_EQ(sales.size(), 5u);
   const struct {
     std::int64_t id, num;
