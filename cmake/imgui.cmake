@@ -49,6 +49,17 @@ if(NOT imgui_version_line MATCHES "\"${omra_imgui_version}\"")
                       "${imgui_version_line}")
 endif()
 
+# 1.86's OpenGL loader declares 53 slots for its 54 functions and fills all 54 (fixed upstream
+# in 1.87). The union's struct member makes the storage large enough, but the index is out of
+# the array's bounds, which the sanitizer build rightly stops at; give the array its real size.
+set(gl_loader ${imgui_src}/backends/imgui_impl_opengl3_loader.h)
+file(READ ${gl_loader} gl_loader_text)
+string(FIND "${gl_loader_text}" "GL3WglProc ptr[53];" gl_loader_bug)
+if(NOT gl_loader_bug EQUAL -1)
+  string(REPLACE "GL3WglProc ptr[53];" "GL3WglProc ptr[54];" gl_loader_text "${gl_loader_text}")
+  file(WRITE ${gl_loader} "${gl_loader_text}")
+endif()
+
 find_package(glfw3 3.3 REQUIRED)
 set(OpenGL_GL_PREFERENCE GLVND)
 find_package(OpenGL REQUIRED)
