@@ -1,0 +1,48 @@
+#include "app/startup.h"
+
+#include "app/account.h"
+#include "app/accounts_file.h"
+#include "app/log.h"
+#include "data/json_fields.h"
+
+namespace omra {
+
+std::unique_ptr<AppState> build_app_state() {
+  auto app = std::make_unique<AppState>();
+  app->log = make_log_sink();
+  LoadedAccounts loaded = load_accounts(accounts_store(), app->log);
+  app->accounts = std::move(loaded.accounts);
+  app->loop_min = std::make_shared<RoundInterval>(loaded.loop_min);
+  app->auto_on_open = loaded.auto_on_open;
+  prefill_forms(*app);
+  return app;
+}
+
+void prefill_forms(AppState& app) {
+  app.add_user.clear();
+  app.add_password.clear();
+  app.add_server = "s1";
+  app.reg_name.clear();
+  app.reg_gender = kDefaultRegGender;
+  app.reg_profession = kDefaultRegProfession;
+  app.reg_area = kDefaultRegArea;
+  if (!app.accounts.empty()) {
+    const Account& first = *app.accounts.front();
+    app.add_user = first.user;
+    app.add_password = first.password;
+    app.add_server = first.server;
+    first.cfg.with([&](const Json& cfg) {
+      const Json& choices = json_member(cfg, "tao_nv");
+      if (!choices.is_object() || choices.empty()) return;
+      app.reg_name = json_string(choices, "ten");
+      app.reg_gender = json_i64(choices, "gioi_tinh");
+      app.reg_profession = json_i64(choices, "nghe");
+      app.reg_area = json_i64(choices, "vung");
+    });
+  }
+  app.reg_user = app.add_user;
+  app.reg_password = app.add_password;
+  app.reg_server = app.add_server;
+}
+
+}  // namespace omra
