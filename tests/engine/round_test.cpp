@@ -165,6 +165,23 @@ TEST_F(Round, EveryPha1TaskOnWithDefaultReplies) {
   expect_golden("pha1_all_on_defaults");
 }
 
+TEST_F(Round, DefaultTechnologyListAloneRunsPha2) {
+  account->cfg.set(Json{{"vars", phases_off(pha1_off())}});
+  run_round(account, sink, 1);
+  const std::string t = transcript();
+  EXPECT_NE(t.find("(thử) Pha 2 {} []"), std::string::npos) << t;
+  EXPECT_EQ(t.find("(thử) Pha 3"), std::string::npos) << t;
+}
+
+TEST_F(Round, AppeasementThresholdFromNumericText) {
+  Json vars = pha1_off();
+  vars["an_dan"] = true;
+  run(Json{{"vars", phases_off(vars)}, {"nguong_an_dan", "0"}});
+  EXPECT_EQ(server.count(client->endpoints->command("appease")), 0u);
+  EXPECT_NE(transcript().find("  · An dân: dân tâm 0 ≥ ngưỡng 0 — bỏ qua"), std::string::npos)
+      << transcript();
+}
+
 TEST_F(Round, LoggedOutAccountOnlySaysSo) {
   (void)take_session(*account);
   run(Json{{"chon", {{"thu_thue", 1}}}}, 3);
