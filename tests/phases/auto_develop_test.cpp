@@ -58,7 +58,7 @@ TEST_F(AutoDevelopTest, PhuQuanMissingAConditionLetsOtherWorkGoOn) {
   player["officialLevel"] = 1;
   set_player(player);
   rules_["buildCost"]["13"]["4"] = {{"gold", 100}};
-  rules_["buildRequire"]["13"]["4"] = {requirement(0, 2, 5)};
+  rules_["buildRequire"]["13"]["4"] = Json::array({requirement(0, 2, 5)});
   rules_["buildCost"]["15"]["2"] = {{"gold", 100}};
   run();
   EXPECT_EQ(take_lines(),
@@ -221,7 +221,7 @@ TEST(ChooseResearch, LowestLevelThenIdWithoutRequirements) {
   const Json low_hall =
       Json{{"buildings", {{{"named", 20}, {"level", 1}}, {{"named", 13}, {"level", 2}}}}};
   Json rules;
-  rules["buildRequire"]["40"]["2"] = {requirement(4, 1, 1)};
+  rules["buildRequire"]["40"]["2"] = Json::array({requirement(4, 1, 1)});
   rules["buildCost"]["33"]["2"] = {{"gold", 7}};
   const struct {
     const char* name;
@@ -252,7 +252,7 @@ TEST(ChooseResearch, LowestLevelThenIdWithoutRequirements) {
   };
   for (const auto& c : cases) {
     Json player = c.player;
-    player["cities"] = {c.city};
+    player["cities"] = Json::array({c.city});
     const ResearchChoice choice = choose_research(player, rules, c.city);
     ASSERT_EQ(choice.candidate.has_value(), c.candidate.has_value()) << c.name;
     if (c.candidate) {
@@ -311,7 +311,7 @@ TEST_F(AutoDevelopTest, BlockedResearchAndMissingBuildingsAreUnlocked) {
   Json player = city_player({{13, 3, 2}, {20, 1, 3}}, Json{{"gold", 1000}});
   player["availableTechnologies"] = {{"40", 0}};
   set_player(player);
-  rules_["buildRequire"]["40"]["1"] = {requirement(1, 21, 1)};
+  rules_["buildRequire"]["40"]["1"] = Json::array({requirement(1, 21, 1)});
   run();
   EXPECT_EQ(take_lines(), Lines{"  ✔ Tự phát triển (giải khoá): xây Lò rèn (ô 4) mở đường cho "
                                 "nghiên cứu #40 — xong"});
@@ -321,7 +321,7 @@ TEST_F(AutoDevelopTest, BlockedResearchAndMissingBuildingsAreUnlocked) {
   reset();
   set_player(city_player({{13, 3, 2}}, Json{{"gold", 1000}}));
   rules_ = Json::object();
-  rules_["buildRequire"]["16"]["1"] = {requirement(1, 18, 1)};
+  rules_["buildRequire"]["16"]["1"] = Json::array({requirement(1, 18, 1)});
   run();
   EXPECT_EQ(take_lines(),
             Lines{"  ✔ Tự phát triển (giải khoá): xây Kho (ô 3) mở đường cho xây Chợ — xong"});

@@ -25,9 +25,9 @@ Json player_with(std::vector<std::pair<int, int>> buildings, Json extra = Json::
 
 TEST(UnmetPrerequisites, PhuQuanGateAndBuildingEntries) {
   Json rules;
-  rules["buildRequire"]["23"]["5"] = {requirement(1, 13, 3), requirement(1, 18, 2),
-                                      requirement(3, 40, 9), requirement(0, 2, 9)};
-  rules["buildRequire"]["13"]["6"] = {requirement(1, 23, 4)};
+  rules["buildRequire"]["23"]["5"] = Json::array(
+      {requirement(1, 13, 3), requirement(1, 18, 2), requirement(3, 40, 9), requirement(0, 2, 9)});
+  rules["buildRequire"]["13"]["6"] = Json::array({requirement(1, 23, 4)});
   rules["buildRequire"]["21"]["1"] = Json{{"not", "a list"}};
   const struct {
     const char* name;
@@ -52,10 +52,10 @@ TEST(UnmetPrerequisites, PhuQuanGateAndBuildingEntries) {
 
 TEST(UnmetRequirementTexts, EveryKindOfRequirement) {
   Json rules;
-  rules["buildRequire"]["23"]["5"] = {
-      requirement(0, 2, 4),   requirement(0, 64, 500), requirement(0, 7, 99), requirement(1, 18, 2),
-      requirement(1, 21, 0),  requirement(1, 22, 1),   requirement(3, 31, 3), requirement(3, 40, 1),
-      requirement(4, 777, 2), requirement(9, 1, 1)};
+  rules["buildRequire"]["23"]["5"] = Json::array(
+      {requirement(0, 2, 4), requirement(0, 64, 500), requirement(0, 7, 99), requirement(1, 18, 2),
+       requirement(1, 21, 0), requirement(1, 22, 1), requirement(3, 31, 3), requirement(3, 40, 1),
+       requirement(4, 777, 2), requirement(9, 1, 1)});
   const Json player = player_with({{13, 4}, {18, 1}}, Json{{"officialLevel", 3},
                                                            {"resources", {{"population", 499}}},
                                                            {"availableTechnologies", {{"31", 3}}}});
@@ -83,7 +83,7 @@ TEST(UnmetRequirementTexts, PhuQuanRuleCoversTechnologies) {
 
 TEST(UnmetRequirementTexts, JudgesTheCurrentCityNotTheMainOne) {
   Json rules;
-  rules["buildRequire"]["15"]["1"] = {requirement(1, 18, 1)};
+  rules["buildRequire"]["15"]["1"] = Json::array({requirement(1, 18, 1)});
   const Json player = Json::parse(R"({"currentCityId": 2, "cities": [
       {"cityId": 1, "isMain": true, "buildings": [{"named": 18, "level": 3}]},
       {"cityId": 2, "buildings": []}]})");
@@ -92,9 +92,9 @@ TEST(UnmetRequirementTexts, JudgesTheCurrentCityNotTheMainOne) {
 
 TEST(UnmetRequirementTexts, HostileValuesStayDefined) {
   Json rules;
-  rules["buildRequire"]["15"]["2"] = {
-      Json{{"type", "1"}, {"namedId", 1e300}, {"value", -1e300}},
-      Json{{"type", 0}, {"namedId", 2}, {"value", std::numeric_limits<std::uint64_t>::max()}}};
+  rules["buildRequire"]["15"]["2"] = Json::array(
+      {Json{{"type", "1"}, {"namedId", 1e300}, {"value", -1e300}},
+       Json{{"type", 0}, {"namedId", 2}, {"value", std::numeric_limits<std::uint64_t>::max()}}});
   const Json player = player_with({{13, 9}}, Json{{"officialLevel", "x"}});
   EXPECT_EQ(unmet_requirement_texts(player, rules, 15, 2),
             (Texts{"Quan chức cấp 9223372036854775807"}));

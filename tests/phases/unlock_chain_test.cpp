@@ -37,7 +37,7 @@ class UnlockChainTest : public Pha2Fixture {
 
 TEST_F(UnlockChainTest, RaisesTheFirstMissingPrerequisiteByOneLevel) {
   // Phủ quan 6 needs Trại lính 4; the city has Trại lính 2.
-  rules_["buildRequire"]["13"]["6"] = {requirement(1, 23, 4), requirement(1, 18, 3)};
+  rules_["buildRequire"]["13"]["6"] = Json::array({requirement(1, 23, 4), requirement(1, 18, 3)});
   rules_["buildCost"]["23"]["3"] = {{"gold", 10}};
   set_player(city_player({{13, 5, 2}, {23, 2, 7}, {23, 1, 8}}, rich()));
   EXPECT_TRUE(chain(13, 6, "Phủ quan cấp 6"));
@@ -52,7 +52,7 @@ TEST_F(UnlockChainTest, NothingToUnlockOrAlreadyHighEnough) {
   set_player(city_player({{13, 5, 2}, {18, -3, 3}}, rich()));
   EXPECT_FALSE(chain(13, 6, "Phủ quan cấp 6"));  // no rule tables: nothing to unlock
   // Kho at level -3 is below the 0 required, but its next level (1) is above it.
-  rules_["buildRequire"]["16"]["1"] = {requirement(1, 18, 0)};
+  rules_["buildRequire"]["16"]["1"] = Json::array({requirement(1, 18, 0)});
   EXPECT_FALSE(chain(16, 1, "xây Chợ"));
   EXPECT_TRUE(lines_.empty());
   EXPECT_TRUE(sent().empty());
@@ -98,7 +98,7 @@ TEST_F(UnlockChainTest, NewPrerequisitesTakeTheirOwnTiles) {
   for (const auto& c : cases) {
     reset();
     rules_ = Json::object();
-    rules_["buildRequire"]["16"]["1"] = {requirement(1, c.type, 1)};
+    rules_["buildRequire"]["16"]["1"] = Json::array({requirement(1, c.type, 1)});
     set_player(city_player(c.buildings, rich()));
     EXPECT_TRUE(chain(16, 1, "xây Chợ")) << c.name;
     EXPECT_EQ(take_lines(), Lines{c.line}) << c.name;
@@ -109,7 +109,7 @@ TEST_F(UnlockChainTest, NewPrerequisitesTakeTheirOwnTiles) {
 TEST_F(UnlockChainTest, NoFreeTileStops) {
   std::vector<std::tuple<int, int, int>> full{{13, 3, 2}};
   for (int tile = 41; tile <= 73; ++tile) full.emplace_back(9, 1, tile);
-  rules_["buildRequire"]["16"]["1"] = {requirement(1, 11, 1)};
+  rules_["buildRequire"]["16"]["1"] = Json::array({requirement(1, 11, 1)});
   set_player(city_player(full, rich()));
   EXPECT_TRUE(chain(16, 1, "xây Chợ"));
   EXPECT_EQ(take_lines(), Lines{"  · Tự phát triển (giải khoá): hết ô trống cho Mỏ đá"});
@@ -117,7 +117,7 @@ TEST_F(UnlockChainTest, NoFreeTileStops) {
 }
 
 TEST_F(UnlockChainTest, WaitsForResourcesWhenGoldIsScarcest) {
-  rules_["buildRequire"]["16"]["1"] = {requirement(1, 18, 1)};
+  rules_["buildRequire"]["16"]["1"] = Json::array({requirement(1, 18, 1)});
   rules_["buildCost"]["18"]["1"] = {{"gold", 1200}, {"wood", 40}};
   set_player(city_player({{13, 3, 2}}, Json{{"gold", 0}, {"wood", 5}}));
   EXPECT_TRUE(chain(16, 1, "xây Chợ"));
@@ -127,7 +127,7 @@ TEST_F(UnlockChainTest, WaitsForResourcesWhenGoldIsScarcest) {
 }
 
 TEST_F(UnlockChainTest, RaisesProductionOfTheScarcestResource) {
-  rules_["buildRequire"]["16"]["1"] = {requirement(1, 18, 1)};
+  rules_["buildRequire"]["16"]["1"] = Json::array({requirement(1, 18, 1)});
   rules_["buildCost"]["18"]["1"] = {{"gold", 10}, {"stone", 400}};
   rules_["buildCost"]["11"]["3"] = {{"gold", 5}};
   set_player(city_player({{13, 3, 2}, {11, 2, 50}, {11, 2, 44}}, Json{{"gold", 100}}));
@@ -140,9 +140,9 @@ TEST_F(UnlockChainTest, RaisesProductionOfTheScarcestResource) {
 
 TEST_F(UnlockChainTest, OtherRequirementsMakeItWait) {
   // Kho 1 needs a technology and an item besides a Nhà dân level the city has.
-  rules_["buildRequire"]["16"]["1"] = {requirement(1, 18, 1)};
-  rules_["buildRequire"]["18"]["1"] = {requirement(3, 31, 2), requirement(4, 900, 1),
-                                       requirement(1, 15, 5)};
+  rules_["buildRequire"]["16"]["1"] = Json::array({requirement(1, 18, 1)});
+  rules_["buildRequire"]["18"]["1"] =
+      Json::array({requirement(3, 31, 2), requirement(4, 900, 1), requirement(1, 15, 5)});
   set_player(city_player({{13, 3, 2}, {15, 5, 3}}, rich()));
   EXPECT_TRUE(chain(16, 1, "xây Chợ"));
   EXPECT_EQ(take_lines(),
@@ -153,9 +153,9 @@ TEST_F(UnlockChainTest, OtherRequirementsMakeItWait) {
 
 TEST_F(UnlockChainTest, LabelsNestAndDepthIsBounded) {
   // Chợ 1 <- Kho 1 <- Khách điếm 1 <- Lò rèn 1, none built.
-  rules_["buildRequire"]["16"]["1"] = {requirement(1, 18, 1)};
-  rules_["buildRequire"]["18"]["1"] = {requirement(1, 17, 1)};
-  rules_["buildRequire"]["17"]["1"] = {requirement(1, 21, 1)};
+  rules_["buildRequire"]["16"]["1"] = Json::array({requirement(1, 18, 1)});
+  rules_["buildRequire"]["18"]["1"] = Json::array({requirement(1, 17, 1)});
+  rules_["buildRequire"]["17"]["1"] = Json::array({requirement(1, 21, 1)});
   set_player(city_player({{13, 3, 2}}, rich()));
   EXPECT_TRUE(chain(16, 1, "xây Chợ"));
   EXPECT_EQ(take_lines(), Lines{"  ✔ Tự phát triển (giải khoá): xây Lò rèn (ô 3) mở đường cho "
@@ -168,8 +168,8 @@ TEST_F(UnlockChainTest, LabelsNestAndDepthIsBounded) {
 }
 
 TEST_F(UnlockChainTest, CyclicRequirementsEndAtTheDepthBound) {
-  rules_["buildRequire"]["16"]["1"] = {requirement(1, 18, 1)};
-  rules_["buildRequire"]["18"]["1"] = {requirement(1, 16, 1)};
+  rules_["buildRequire"]["16"]["1"] = Json::array({requirement(1, 18, 1)});
+  rules_["buildRequire"]["18"]["1"] = Json::array({requirement(1, 16, 1)});
   set_player(city_player({{13, 3, 2}}, rich()));
   EXPECT_TRUE(chain(16, 1, "xây Chợ"));
   ASSERT_EQ(lines_.size(), 1u);
