@@ -1,0 +1,92 @@
+#include "anh/image_cache.h"
+
+#include <system_error>
+#include <thread>
+#include <utility>
+
+#include "anh/image_gl.h"
+#include "client/client.h"
+#include "client/endpoints.h"
+#include "data/proxy_env.h"
+
+namespace omra {
+namespace {
+
+// Starts the download thread; a thread that cannot be had counts as a failed download, so the
+// key neither stays in flight nor is tried again every frame.
+void start_fetch(const std::shared_ptr<ImageCache>& cache, ImageKey key) {
+  try {
+    std::thread(image_fetch_job, cache, key).detach();
+  } catch (const std::system_error&) {
+    cache->failed.with([key](std::set<ImageKey>& s) { s.insert(key); });
+    cache->pending.with([key](std::set<ImageKey>& s) { s.erase(key); });
+  }
+}
+
+}  // namespace
+
+ImageCache::ImageCache(PortraitSource s, Uploader u) : source(std::move(s)), upload(std::move(u)) {}
+
+PortraitSource game_portrait_source() {
+  const Endpoints& ep = endpoints();
+  return PortraitSource{
+      ep.web_origin, ep.path("portrait_webp"), ep.path("portrait_png"), {}, std::nullopt};
+}
+
+const std::shared_ptr<ImageCache>& image_cache() {
+  static const auto* const cache = new std::shared_ptr<ImageCache>(
+      std::make_shared<ImageCache>(game_portrait_source(), upload_gl_texture));
+  return *cache;
+}
+
+std::optional<ReadyTexture> portrait_texture(const std::shared_ptr<ImageCache>& cache,
+                                             ImageKey key) {
+  key = make_image_key(key.gioi, key.icon);
+  const auto ready = cache->textures.with([key](auto& m) -> std::optional<ReadyTexture> {
+    const auto it = m.find(key);
+    if (it == m.end()) return std::nullopt;
+    return it->second;
+  });
+  if (ready) return ready;
+
+  auto picture = cache->decoded.with([key](auto& m) -> std::optional<DecodedImage> {
+    const auto it = m.find(key);
+    if (it == m.end()) return std::nullopt;
+    DecodedImage img = std::move(it->second);
+    m.erase(it);
+    return img;
+  });
+  if (picture) {
+    const ReadyTexture tex{cache->upload(*picture, texture_name(key)), picture->width,
+                           picture->height};
+    cache->textures.with([&](auto& m) { m[key] = tex; });
+    return tex;
+  }
+
+  if (cache->failed.with([key](const auto& s) { return s.contains(key); })) return std::nullopt;
+  const bool start = cache->pending.with([key](auto& s) { return s.insert(key).second; });
+  if (start) start_fetch(cache, key);
+  return std::nullopt;
+}
+
+void image_fetch_job(const std::shared_ptr<ImageCache>& cache, ImageKey key) {
+  FetchOptions options = cache->source.fetch;
+  options.proxy =
+      cache->source.proxy ? *cache->source.proxy : choose_proxy(proxy_from_environment());
+  const auto urls = portrait_urls(cache->source.web_origin, cache->source.webp_piece,
+                                  cache->source.png_piece, key);
+  bool ok = false;
+  for (const std::string& url : urls) {
+    const auto body = fetch_body(url, options);
+    if (!body) continue;
+    auto picture = decode_image(*body);
+    if (!picture) continue;
+    cache->decoded.with([&](auto& m) { m.insert_or_assign(key, std::move(*picture)); });
+    ok = true;
+    break;
+  }
+  if (!ok) cache->failed.with([key](auto& s) { s.insert(key); });
+  cache->pending.with([key](auto& s) { s.erase(key); });
+}
+
+}  // namespace omra

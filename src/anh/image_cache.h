@@ -1,0 +1,67 @@
+#pragma once
+// The portrait cache: four maps, each behind its own mutex (ready textures, decoded pictures,
+// failed keys, keys in flight), shared by the window thread and one download thread per key.
+// A key goes in flight -> decoded -> ready, or in flight -> failed, once per run; nothing is
+// evicted or retried.
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+
+#include "anh/image_decode.h"
+#include "anh/image_fetch.h"
+#include "anh/image_key.h"
+#include "data/guarded.h"
+
+namespace omra {
+
+struct ReadyTexture {
+  void* id = nullptr;  // the toolkit's texture id
+  int width = 0;
+  int height = 0;
+};
+
+// Where portraits come from: the web origin and the two path pieces.
+struct PortraitSource {
+  std::string web_origin;
+  std::string webp_piece;
+  std::string png_piece;
+  FetchOptions fetch;
+  // nullopt = the proxy chosen from the environment, anew for every download.
+  std::optional<std::string> proxy;
+};
+
+struct ImageCache {
+  // Turns pixels into a toolkit texture named `name`; called on the window thread only.
+  using Uploader = std::function<void*(const DecodedImage& image, const std::string& name)>;
+
+  ImageCache(PortraitSource source, Uploader upload);
+
+  const PortraitSource source;
+  const Uploader upload;
+  Guarded<std::map<ImageKey, ReadyTexture>> textures;
+  Guarded<std::map<ImageKey, DecodedImage>> decoded;
+  Guarded<std::set<ImageKey>> failed;
+  Guarded<std::set<ImageKey>> pending;
+};
+
+// The process-wide cache: portraits under the game's web origin, the proxy of the environment,
+// textures uploaded through OpenGL. Made on first use, never destroyed.
+const std::shared_ptr<ImageCache>& image_cache();
+
+// The source the process-wide cache uses, from the endpoints.
+PortraitSource game_portrait_source();
+
+// The per-frame lookup of one portrait: the texture when it is ready; otherwise nothing, and a
+// download starts when the key is neither decoded, failed nor in flight.
+std::optional<ReadyTexture> portrait_texture(const std::shared_ptr<ImageCache>& cache,
+                                             ImageKey key);
+
+// Body of a download thread: the WebP candidate, then the PNG one; the key leaves the
+// in-flight set last.
+void image_fetch_job(const std::shared_ptr<ImageCache>& cache, ImageKey key);
+
+}  // namespace omra

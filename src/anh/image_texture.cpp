@@ -1,0 +1,31 @@
+#include "anh/image_texture.h"
+
+#include <imgui.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace omra {
+
+FittedSize fit_portrait(int width, int height) {
+  const float w = static_cast<float>(width);
+  const float h = static_cast<float>(height);
+  float scale = std::min(kPortraitSize / w, kPortraitSize / h);
+  if (!std::isfinite(scale)) scale = 1;
+  return {w * scale, h * scale};
+}
+
+void image_texture(const std::shared_ptr<ImageCache>& cache, std::int64_t gioi, std::int64_t icon) {
+  if (const auto tex = portrait_texture(cache, make_image_key(gioi, icon))) {
+    const FittedSize size = fit_portrait(tex->width, tex->height);
+    ImGui::Image(tex->id, ImVec2(size.width, size.height));
+    return;
+  }
+  ImGui::Dummy(ImVec2(kPortraitSize, kPortraitSize));
+}
+
+void image_texture(std::int64_t gioi, std::int64_t icon) {
+  image_texture(image_cache(), gioi, icon);
+}
+
+}  // namespace omra

@@ -1,0 +1,57 @@
+#pragma once
+// A portrait cache over a fake game server on loopback, with an uploader that only records.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "anh/image_cache.h"
+#include "tests/support/fake_game_server.h"
+
+namespace omra {
+
+using testing::FakeGameServer;
+using testing::FakeReply;
+
+inline constexpr const char* kWebp = "/assets/heroes/webp";
+inline constexpr const char* kPng = "/assets/heroes/png";
+
+inline std::string webp_path(int gioi, int icon) {
+  return std::string(kWebp) + "/" + std::to_string(gioi) + "/" + std::to_string(icon) + ".webp";
+}
+inline std::string png_path(int gioi, int icon) {
+  return std::string(kPng) + "/" + std::to_string(gioi) + "/n_hero_" + std::to_string(icon) +
+         ".png";
+}
+
+class ImageCacheTest : public ::testing::Test {
+ protected:
+  ImageCacheTest()
+      : cache_(std::make_shared<ImageCache>(
+            PortraitSource{server_.origin(), kWebp, kPng, FetchOptions{}, std::string()},
+            [this](const DecodedImage& img, const std::string& name) {
+              uploads_.push_back(name);
+              last_upload_ = img;
+              return reinterpret_cast<void*>(static_cast<std::uintptr_t>(uploads_.size()));
+            })) {}
+
+  // Waits (generously) until no download is in flight.
+  void settle() {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!cache_->pending.get().empty() && std::chrono::steady_clock::now() < until)
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_TRUE(cache_->pending.get().empty());
+  }
+
+  FakeGameServer server_;
+  std::vector<std::string> uploads_;
+  DecodedImage last_upload_;
+  std::shared_ptr<ImageCache> cache_;
+};
+
+}  // namespace omra

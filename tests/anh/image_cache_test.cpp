@@ -1,0 +1,87 @@
+#include "anh/image_cache.h"
+
+#include <gtest/gtest.h>
+
+#include "anh/image_texture.h"
+#include "tests/anh/image_cache_fixture.h"
+#include "tests/anh/test_images.h"
+
+namespace omra {
+namespace {
+
+TEST(ImageKeys, KeyUrlsAndName) {
+  EXPECT_EQ(make_image_key(2, 0), (ImageKey{2, 1}));
+  EXPECT_EQ(make_image_key(2, -3), (ImageKey{2, 1}));
+  EXPECT_EQ(make_image_key(2, 7), (ImageKey{2, 7}));
+  EXPECT_EQ(texture_name({2, 7}), "tuong_2_7");
+  const auto urls = portrait_urls("https://x.example", "/w", "/p", {2, 7});
+  EXPECT_EQ(urls[0], "https://x.example/w/2/7.webp");
+  EXPECT_EQ(urls[1], "https://x.example/p/2/n_hero_7.png");
+  EXPECT_EQ(fit_portrait(40, 10).width, 20);
+  EXPECT_EQ(fit_portrait(40, 10).height, 5);
+  EXPECT_EQ(fit_portrait(5, 10).width, 10);
+  EXPECT_EQ(fit_portrait(5, 10).height, 20);
+}
+
+TEST_F(ImageCacheTest, WebpFirstThenReadyOnTheNextLookup) {
+  server_.script(webp_path(1, 1),
+                 FakeReply::text(webp_bytes(4, 2, test_pixels(4, 2)), 200, "image/webp"));
+  // Icons 0, 1 and -3 are one portrait and one download.
+  EXPECT_FALSE(portrait_texture(cache_, {1, 0}));
+  EXPECT_FALSE(portrait_texture(cache_, {1, 1}));
+  EXPECT_FALSE(portrait_texture(cache_, {1, -3}));
+  settle();
+  const auto tex = portrait_texture(cache_, {1, 1});
+  ASSERT_TRUE(tex);
+  EXPECT_EQ(tex->width, 4);
+  EXPECT_EQ(tex->height, 2);
+  EXPECT_EQ(uploads_, (std::vector<std::string>{"tuong_1_1"}));
+  EXPECT_EQ(last_upload_.rgba, test_pixels(4, 2));
+  // Ready: later lookups upload nothing and fetch nothing.
+  EXPECT_TRUE(portrait_texture(cache_, {1, 0}));
+  EXPECT_EQ(uploads_.size(), 1u);
+  EXPECT_EQ(server_.count(webp_path(1, 1)), 1u);
+  EXPECT_EQ(server_.count(png_path(1, 1)), 0u);
+  EXPECT_TRUE(cache_->decoded.get().empty());
+}
+
+TEST_F(ImageCacheTest, PngWhenTheWebpCandidateFails) {
+  server_.script(webp_path(2, 5), FakeReply::text("not here", 404));
+  server_.script(png_path(2, 5),
+                 FakeReply::text(png_bytes(3, 3, test_pixels(3, 3)), 200, "image/png"));
+  EXPECT_FALSE(portrait_texture(cache_, {2, 5}));
+  settle();
+  EXPECT_TRUE(portrait_texture(cache_, {2, 5}));
+  EXPECT_FALSE(cache_->failed.get().contains(ImageKey{2, 5}));
+  EXPECT_EQ(server_.count(webp_path(2, 5)), 1u);
+  EXPECT_EQ(server_.count(png_path(2, 5)), 1u);
+}
+
+TEST_F(ImageCacheTest, BothCandidatesFailingIsFinal) {
+  // A page that is no picture fails its candidate even with status 200.
+  server_.script(webp_path(3, 9), FakeReply::text("<html>lỗi</html>", 200));
+  server_.script(png_path(3, 9), FakeReply::text("", 200));
+  EXPECT_FALSE(portrait_texture(cache_, {3, 9}));
+  settle();
+  EXPECT_TRUE(cache_->failed.get().contains(ImageKey{3, 9}));
+  for (int frame = 0; frame < 50; ++frame) EXPECT_FALSE(portrait_texture(cache_, {3, 9}));
+  EXPECT_TRUE(cache_->pending.get().empty());
+  EXPECT_EQ(server_.count(webp_path(3, 9)), 1u);
+  EXPECT_EQ(server_.count(png_path(3, 9)), 1u);
+  EXPECT_TRUE(uploads_.empty());
+}
+
+TEST_F(ImageCacheTest, ALongBodyIsCutAtTheCap) {
+  // A picture followed by more bytes than the cap allows: what was read up to the cap is
+  // decoded (the PNG ends well before it).
+  std::string body = png_bytes(2, 2, test_pixels(2, 2));
+  body.append(2'100'000, 'x');
+  server_.script(webp_path(4, 1), FakeReply::text("", 404));
+  server_.script(png_path(4, 1), FakeReply::text(body, 200, "image/png"));
+  portrait_texture(cache_, {4, 1});
+  settle();
+  EXPECT_TRUE(portrait_texture(cache_, {4, 1}));
+}
+
+}  // namespace
+}  // namespace omra
