@@ -14,17 +14,20 @@ void stop_keep_alive(const std::shared_ptr<Client>& client) {
 }  // namespace
 
 Account::Account(std::string user_, std::string password_, std::string server_, Json cfg_,
-                 std::string unreadable_password_)
+                 std::string protected_password_, bool password_unreadable_)
     : user(std::move(user_)),
       password(std::move(password_)),
       server(std::move(server_)),
-      unreadable_password(std::move(unreadable_password_)),
+      protected_password(std::move(protected_password_)),
+      password_unreadable(password_unreadable_),
       cfg(std::move(cfg_)) {}
 
 std::shared_ptr<Account> make_account(std::string user, std::string password, std::string server,
-                                      Json cfg, std::string unreadable_password) {
+                                      Json cfg, std::string protected_password,
+                                      bool password_unreadable) {
   return std::make_shared<Account>(std::move(user), std::move(password), std::move(server),
-                                   std::move(cfg), std::move(unreadable_password));
+                                   std::move(cfg), std::move(protected_password),
+                                   password_unreadable);
 }
 
 std::string account_tag(const Account& account) {

@@ -33,17 +33,20 @@ struct AccountSession {
 
 struct Account {
   Account(std::string user, std::string password, std::string server, Json cfg,
-          std::string unreadable_password = {});
+          std::string protected_password = {}, bool password_unreadable = false);
   Account(const Account&) = delete;
   Account& operator=(const Account&) = delete;
 
   const std::string user;
-  // Clear text, only ever sent to the game's login; empty when unreadable_password is set.
+  // Clear text, only ever sent to the game's login; empty when the password is unreadable.
   const std::string password;
   const std::string server;
-  // A protected password from the accounts file that this user on this machine cannot
-  // recover: written back unchanged at every save and never sent as a password.
-  const std::string unreadable_password;
+  // The protected form the accounts file held, written back unchanged at every save (empty:
+  // the next save protects `password`).
+  const std::string protected_password;
+  // protected_password cannot be recovered by this user on this machine: it is never sent, and
+  // logging the account in fails.
+  const bool password_unreadable;
 
   // The settings object (complete, see normalize_cfg).
   Guarded<Json> cfg;
@@ -64,7 +67,8 @@ struct Account {
 
 // A new record: status "Chưa đăng nhập", no player, no session, counter 0, flags clear.
 std::shared_ptr<Account> make_account(std::string user, std::string password, std::string server,
-                                      Json cfg, std::string unreadable_password = {});
+                                      Json cfg, std::string protected_password = {},
+                                      bool password_unreadable = false);
 
 // "user@server", the account's name in the log, the log filter and the settings window.
 std::string account_tag(const Account& account);

@@ -29,16 +29,20 @@ namespace {
 
 const Json& forced_document() {
   // Never destroyed: detached threads may still read it while the program exits.
-  static const Json* const doc = [] {
-    std::string error;
-    std::optional<Json> v = load_embedded_data(&error);
-    if (!v) die(error);
-    return new Json(std::move(*v));
-  }();
+  static const Json* const doc = new Json(
+      game_data_or_exit(embedded::dodere_data(), OMRA_GAME_DATA_KEY, OMRA_GAME_DATA_MULTIPLIER));
   return *doc;
 }
 
 }  // namespace
+
+Json game_data_or_exit(std::span<const unsigned char> asset, std::uint8_t key,
+                       std::uint8_t multiplier) {
+  std::string error;
+  std::optional<Json> v = load_game_data(asset, key, multiplier, &error);
+  if (!v) die(error);
+  return std::move(*v);
+}
 
 std::string scramble_game_data(std::span<const unsigned char> bytes, std::uint8_t key,
                                std::uint8_t multiplier) {

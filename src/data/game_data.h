@@ -25,6 +25,10 @@ std::string scramble_game_data(std::span<const unsigned char> bytes, std::uint8_
 std::optional<Json> load_game_data(std::span<const unsigned char> asset, std::uint8_t key,
                                    std::uint8_t multiplier, std::string* error);
 
+// load_game_data, ending the program with its message on standard error when it fails.
+Json game_data_or_exit(std::span<const unsigned char> asset, std::uint8_t key,
+                       std::uint8_t multiplier);
+
 // The built-in asset parsed with the build's key and multiplier (the process-wide accessors
 // below end the program on failure; this one does not).
 std::optional<Json> load_embedded_data(std::string* error);

@@ -1,0 +1,299 @@
+#include "app/accounts_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <utility>
+
+#include <openssl/crypto.h>
+
+#include "app/app_state.h"
+#include "app/log.h"
+#include "app/settings_defaults.h"
+#include "data/json_fields.h"
+#include "data/saturating.h"
+#include "data/utc_offset.h"
+
+#ifndef OMRA_PROJECT_DIR
+#error "OMRA_PROJECT_DIR is set by the build"
+#endif
+
+namespace omra {
+namespace {
+
+constexpr std::string_view kSavedLine = "Đã lưu cấu hình + danh sách account.";
+
+std::string errno_text() {
+  return std::strerror(errno);
+}
+
+enum class ReadOutcome { ok, missing, failed };
+
+ReadOutcome read_whole_file(const std::filesystem::path& path, std::string& out,
+                            std::string& error) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    if (errno == ENOENT) return ReadOutcome::missing;
+    error = errno_text();
+    return ReadOutcome::failed;
+  }
+  out.clear();
+  char buf[65536];
+  for (;;) {
+    const ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n == 0) break;
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      error = errno_text();
+      ::close(fd);
+      return ReadOutcome::failed;
+    }
+    out.append(buf, static_cast<std::size_t>(n));
+  }
+  ::close(fd);
+  return ReadOutcome::ok;
+}
+
+// Local time stamp YYYYmmdd-HHMMSS, in the program's own local time.
+std::string local_stamp() {
+  const auto now = std::chrono::system_clock::now().time_since_epoch();
+  const std::int64_t secs = std::chrono::duration_cast<std::chrono::seconds>(now).count();
+  const std::time_t t = static_cast<std::time_t>(sat_add(secs, utc_offset()));
+  std::tm tm{};
+  gmtime_r(&t, &tm);
+  char out[32];
+  std::strftime(out, sizeof out, "%Y%m%d-%H%M%S", &tm);
+  return out;
+}
+
+// Renames the file aside without replacing an earlier kept copy; the new path or the reason.
+bool keep_aside(const std::filesystem::path& path, std::filesystem::path& kept,
+                std::string& error) {
+  const std::string base = path.string() + ".invalid-" + local_stamp();
+  for (int i = 0; i < 100; ++i) {
+    kept = i == 0 ? base : base + "-" + std::to_string(i);
+    if (::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, kept.c_str(), RENAME_NOREPLACE) == 0)
+      return true;
+    if (errno != EEXIST) break;
+  }
+  error = errno_text();
+  return false;
+}
+
+void sync_directory(const std::filesystem::path& dir) {
+  const int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+std::optional<std::filesystem::path> running_program() {
+  std::error_code ec;
+  std::filesystem::path p = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (ec || p.empty()) return std::nullopt;
+  return p;
+}
+
+}  // namespace
+
+std::filesystem::path accounts_path_for(const std::filesystem::path& project_dir,
+                                        const std::optional<std::filesystem::path>& program) {
+  const std::filesystem::path in_project = project_dir / "accounts.json";
+  std::error_code ec;
+  if (std::filesystem::exists(in_project, ec)) return in_project;
+  if (program && program->has_parent_path()) return program->parent_path() / "accounts.json";
+  return in_project;
+}
+
+const AccountsStore& accounts_store() {
+  static const AccountsStore* const store = [] {
+    const std::filesystem::path project = OMRA_PROJECT_DIR;
+    return new AccountsStore{accounts_path_for(project, running_program()),
+                             project / "dodere_cfg.json", default_key_source()};
+  }();
+  return *store;
+}
+
+const std::filesystem::path& accounts_path() {
+  return accounts_store().accounts_file;
+}
+
+std::int64_t loop_min_of(const Json& cfg) {
+  const Json& v = json_member(cfg, "loop_min");
+  if (v.is_number_integer()) {
+    if (v.is_number_unsigned()) {
+      const auto u = v.get<std::uint64_t>();
+      if (u > static_cast<std::uint64_t>(kI64Max)) return kDefaultLoopMin;
+      return static_cast<std::int64_t>(u);
+    }
+    return v.get<std::int64_t>();
+  }
+  return kDefaultLoopMin;
+}
+
+Json dodere_selection(const Json& document) {
+  Json out = Json::object();
+  for (const char* name : {"mien", "vip"}) {
+    const Json& chon = json_member(json_member(json_member(document, "bo"), name), "chon");
+    if (!chon.is_object()) continue;
+    for (auto it = chon.begin(); it != chon.end(); ++it) out[it.key()] = it.value();
+  }
+  return out;
+}
+
+LoadedAccounts accounts_from_json(const Json& root, const AccountsStore& store) {
+  LoadedAccounts out;
+  Json top = root.is_object() && root.contains("cfg") ? root["cfg"] : Json::object();
+  out.loop_min = loop_min_of(top);
+  const Json& auto_on = json_member(top, "auto_on_open");
+  out.auto_on_open = auto_on.is_boolean() && auto_on.get<bool>();
+
+  if (!top.is_object() || !top.contains("chon")) {
+    std::string text, error;
+    if (!store.dodere_cfg_file.empty() &&
+        read_whole_file(store.dodere_cfg_file, text, error) == ReadOutcome::ok) {
+      if (std::optional<Json> doc = parse_json(text)) {
+        Json chon = dodere_selection(*doc);
+        if (!chon.empty() && (top.is_object() || top.is_null())) top["chon"] = std::move(chon);
+      }
+    }
+  }
+  out.template_cfg = normalize_cfg(top);
+
+  const Json& list = json_member(root, "accounts");
+  if (!list.is_array()) return out;
+  // One key for every password of the file; read only when a protected one is there.
+  std::optional<std::optional<std::string>> key;
+  for (const Json& entry : list) {
+    Json cfg =
+        entry.is_object() && entry.contains("cfg") ? normalize_cfg(entry["cfg"]) : out.template_cfg;
+    const Json& pw = json_member(entry, "password");
+    const std::string stored = pw.is_string() ? pw.get<std::string>() : std::string();
+    if (has_protected_prefix(stored) && !key) key = protection_key(store.keys, false, nullptr);
+    StoredPassword password = read_stored_password_with_key(stored, key ? *key : std::nullopt);
+    std::string server = json_string(entry, "server");
+    if (server.empty()) server = "s1";
+    out.accounts.push_back(make_account(json_string(entry, "user"), std::move(password.password),
+                                        std::move(server), std::move(cfg),
+                                        std::move(password.protected_text), password.unreadable));
+  }
+  if (key && *key) OPENSSL_cleanse((*key)->data(), (*key)->size());
+  return out;
+}
+
+LoadedAccounts load_accounts(const AccountsStore& store, const std::shared_ptr<LogSink>& log) {
+  std::string text, reason;
+  std::optional<Json> root;
+  switch (read_whole_file(store.accounts_file, text, reason)) {
+    case ReadOutcome::missing:
+      return accounts_from_json(Json::object(), store);
+    case ReadOutcome::ok:
+      root = parse_json(text, &reason);
+      break;
+    case ReadOutcome::failed:
+      break;
+  }
+  if (!root) {
+    // Kept before anything can save over it.
+    std::filesystem::path kept;
+    std::string rename_error;
+    if (keep_aside(store.accounts_file, kept, rename_error)) {
+      log_line(log, std::nullopt,
+               "✖ Không đọc được accounts.json: " + reason + " — đã giữ lại bản cũ tại " +
+                   kept.string());
+    } else {
+      log_line(log, std::nullopt,
+               "✖ Không đọc được accounts.json: " + reason +
+                   " — không đổi tên được bản cũ: " + rename_error);
+    }
+    return accounts_from_json(Json::object(), store);
+  }
+  return accounts_from_json(*root, store);
+}
+
+std::optional<Json> accounts_document(const std::vector<std::shared_ptr<Account>>& accounts,
+                                      std::int64_t loop_min, bool auto_on_open,
+                                      const ProtectionKeySource& keys, std::string* error) {
+  std::optional<std::string> key;
+  Json list = Json::array();
+  for (const std::shared_ptr<Account>& a : accounts) {
+    std::string password = a->protected_password;
+    if (password.empty()) {
+      if (!key) key = protection_key(keys, true, error);
+      if (!key) return std::nullopt;
+      password = protect_with_key(a->password, *key);
+    }
+    Json entry = Json::object();
+    entry["cfg"] = clone_account_cfg(*a);
+    entry["password"] = std::move(password);
+    entry["server"] = a->server;
+    entry["user"] = a->user;
+    list.push_back(std::move(entry));
+  }
+  if (key) OPENSSL_cleanse(key->data(), key->size());
+  Json root = Json::object();
+  root["accounts"] = std::move(list);
+  root["cfg"] = Json{{"auto_on_open", auto_on_open}, {"loop_min", loop_min}};
+  return root;
+}
+
+std::optional<std::string> write_file_atomically(const std::filesystem::path& path,
+                                                 std::string_view text) {
+  const std::filesystem::path dir = path.parent_path();
+  std::string tmp = (dir / (path.filename().string() + ".tmp-XXXXXX")).string();
+  // mkstemp makes the file with mode 0600.
+  const int fd = ::mkstemp(tmp.data());
+  if (fd < 0) return errno_text();
+  std::optional<std::string> error;
+  std::string_view rest = text;
+  while (!rest.empty() && !error) {
+    const ssize_t n = ::write(fd, rest.data(), rest.size());
+    if (n < 0) {
+      if (errno != EINTR) error = errno_text();
+      continue;
+    }
+    rest.remove_prefix(static_cast<std::size_t>(n));
+  }
+  if (!error && ::fsync(fd) != 0) error = errno_text();
+  if (::close(fd) != 0 && !error) error = errno_text();
+  if (!error && ::rename(tmp.c_str(), path.c_str()) != 0) error = errno_text();
+  if (error) {
+    ::unlink(tmp.c_str());
+    return error;
+  }
+  sync_directory(dir);
+  return std::nullopt;
+}
+
+bool save_accounts_to(const AccountsStore& store,
+                      const std::vector<std::shared_ptr<Account>>& accounts, std::int64_t loop_min,
+                      bool auto_on_open, const std::shared_ptr<LogSink>& log) {
+  std::string error;
+  std::optional<Json> doc = accounts_document(accounts, loop_min, auto_on_open, store.keys, &error);
+  if (doc) {
+    if (std::optional<std::string> failed =
+            write_file_atomically(store.accounts_file, dump_json_pretty(*doc))) {
+      error = *failed;
+      doc.reset();
+    }
+  }
+  if (!doc) {
+    log_line(log, std::nullopt, "✖ Lưu cấu hình thất bại: " + error);
+    return false;
+  }
+  log_line_str(log, std::nullopt, kSavedLine);
+  return true;
+}
+
+bool save_accounts(const AppState& app) {
+  const std::int64_t loop_min = app.loop_min ? app.loop_min->get() : kDefaultLoopMin;
+  return save_accounts_to(accounts_store(), app.accounts, loop_min, app.auto_on_open, app.log);
+}
+
+}  // namespace omra

@@ -1,0 +1,243 @@
+#include "app/password_protection.h"
+
+#include <fcntl.h>
+#include <openssl/core_names.h>
+#include <openssl/evp.h>
+#include <openssl/kdf.h>
+#include <openssl/rand.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include "data/base64.h"
+
+namespace omra {
+namespace {
+
+constexpr std::size_t kSecretBytes = 32;
+constexpr std::size_t kKeyBytes = 32;
+constexpr std::size_t kNonceBytes = 12;
+constexpr std::size_t kTagBytes = 16;
+constexpr const char* kSecretFile = "password.key";
+constexpr std::string_view kKdfInfo = "auto-omra accounts.json password v1";
+
+std::string errno_text(const std::string& what) {
+  return what + ": " + std::strerror(errno);
+}
+
+std::string machine_id(const std::filesystem::path& path) {
+  std::ifstream in(path);
+  std::string id;
+  std::getline(in, id);
+  while (!id.empty() && (id.back() == ' ' || id.back() == '\r' || id.back() == '\t')) id.pop_back();
+  return id;
+}
+
+// Exactly kSecretBytes from a regular file that is no link; nothing otherwise.
+std::optional<std::string> read_secret(const std::filesystem::path& file, std::string* error) {
+  const int fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) {
+    if (error) *error = errno_text(file.string());
+    return std::nullopt;
+  }
+  struct stat st {};
+  std::string secret(kSecretBytes + 1, '\0');
+  ssize_t n = -1;
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) n = ::read(fd, secret.data(), secret.size());
+  ::close(fd);
+  if (n != static_cast<ssize_t>(kSecretBytes)) {
+    if (error) *error = file.string() + ": không phải tệp khoá hợp lệ";
+    return std::nullopt;
+  }
+  secret.resize(kSecretBytes);
+  return secret;
+}
+
+// Creates the secret without ever exposing a half-written one: a private temporary file is
+// filled and synced, then linked into place; a secret another process made first wins.
+bool create_secret(const std::filesystem::path& dir, std::string* error) {
+  std::error_code ec;
+  std::filesystem::create_directories(dir, ec);
+  ::chmod(dir.c_str(), 0700);
+  std::string secret(kSecretBytes, '\0');
+  if (RAND_bytes(reinterpret_cast<unsigned char*>(secret.data()), kSecretBytes) != 1) {
+    if (error) *error = "RAND_bytes";
+    return false;
+  }
+  std::string tmp = (dir / ".password.key.XXXXXX").string();
+  const int fd = ::mkstemp(tmp.data());
+  if (fd < 0) {
+    if (error) *error = errno_text(dir.string());
+    return false;
+  }
+  bool ok = ::fchmod(fd, 0600) == 0 &&
+            ::write(fd, secret.data(), secret.size()) == static_cast<ssize_t>(secret.size()) &&
+            ::fsync(fd) == 0;
+  ::close(fd);
+  const std::filesystem::path final_path = dir / kSecretFile;
+  if (ok && ::link(tmp.c_str(), final_path.c_str()) != 0 && errno != EEXIST) {
+    if (error) *error = errno_text(final_path.string());
+    ok = false;
+  }
+  ::unlink(tmp.c_str());
+  if (ok) {
+    const int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd >= 0) {
+      ::fsync(dfd);
+      ::close(dfd);
+    }
+  }
+  OPENSSL_cleanse(secret.data(), secret.size());
+  return ok;
+}
+
+std::optional<std::string> derive_key(const std::string& secret, const std::string& salt) {
+  std::unique_ptr<EVP_KDF, decltype(&EVP_KDF_free)> kdf(EVP_KDF_fetch(nullptr, "HKDF", nullptr),
+                                                        &EVP_KDF_free);
+  if (!kdf) return std::nullopt;
+  std::unique_ptr<EVP_KDF_CTX, decltype(&EVP_KDF_CTX_free)> ctx(EVP_KDF_CTX_new(kdf.get()),
+                                                                &EVP_KDF_CTX_free);
+  if (!ctx) return std::nullopt;
+  char digest[] = "SHA256";
+  OSSL_PARAM params[] = {
+      OSSL_PARAM_construct_utf8_string(OSSL_KDF_PARAM_DIGEST, digest, 0),
+      OSSL_PARAM_construct_octet_string(OSSL_KDF_PARAM_KEY, const_cast<char*>(secret.data()),
+                                        secret.size()),
+      OSSL_PARAM_construct_octet_string(OSSL_KDF_PARAM_SALT, const_cast<char*>(salt.data()),
+                                        salt.size()),
+      OSSL_PARAM_construct_octet_string(OSSL_KDF_PARAM_INFO, const_cast<char*>(kKdfInfo.data()),
+                                        kKdfInfo.size()),
+      OSSL_PARAM_construct_end(),
+  };
+  std::string key(kKeyBytes, '\0');
+  if (EVP_KDF_derive(ctx.get(), reinterpret_cast<unsigned char*>(key.data()), key.size(), params) !=
+      1) {
+    return std::nullopt;
+  }
+  return key;
+}
+
+using CipherCtx = std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)>;
+
+const unsigned char* bytes(std::string_view s) {
+  return reinterpret_cast<const unsigned char*>(s.data());
+}
+unsigned char* bytes(std::string& s) {
+  return reinterpret_cast<unsigned char*>(s.data());
+}
+
+std::optional<std::string> decrypt(std::string_view blob, const std::string& key) {
+  if (blob.size() < kNonceBytes + kTagBytes) return std::nullopt;
+  const std::string_view nonce = blob.substr(0, kNonceBytes);
+  const std::string_view body = blob.substr(kNonceBytes, blob.size() - kNonceBytes - kTagBytes);
+  std::string tag(blob.substr(blob.size() - kTagBytes));
+  CipherCtx ctx(EVP_CIPHER_CTX_new(), &EVP_CIPHER_CTX_free);
+  std::string out(body.size(), '\0');
+  int len = 0;
+  int fin = 0;
+  const bool ok =
+      ctx && EVP_DecryptInit_ex(ctx.get(), EVP_aes_256_gcm(), nullptr, nullptr, nullptr) == 1 &&
+      EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_IVLEN, kNonceBytes, nullptr) == 1 &&
+      EVP_DecryptInit_ex(ctx.get(), nullptr, nullptr, bytes(key), bytes(nonce)) == 1 &&
+      EVP_DecryptUpdate(ctx.get(), nullptr, &len, bytes(kProtectedPrefix),
+                        static_cast<int>(kProtectedPrefix.size())) == 1 &&
+      EVP_DecryptUpdate(ctx.get(), bytes(out), &len, bytes(body), static_cast<int>(body.size())) ==
+          1 &&
+      EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_TAG, kTagBytes, tag.data()) == 1 &&
+      EVP_DecryptFinal_ex(ctx.get(), bytes(out) + len, &fin) == 1;
+  if (!ok) return std::nullopt;
+  out.resize(static_cast<std::size_t>(len + fin));
+  return out;
+}
+
+}  // namespace
+
+ProtectionKeySource default_key_source() {
+  ProtectionKeySource s;
+  const char* xdg = std::getenv("XDG_CONFIG_HOME");
+  const char* home = std::getenv("HOME");
+  if (xdg && xdg[0] == '/') {
+    s.secret_dir = std::filesystem::path(xdg) / "auto-omra";
+  } else if (home && home[0] == '/') {
+    s.secret_dir = std::filesystem::path(home) / ".config" / "auto-omra";
+  }
+  return s;
+}
+
+std::optional<std::string> protection_key(const ProtectionKeySource& source, bool create,
+                                          std::string* error) {
+  if (source.secret_dir.empty()) {
+    if (error) *error = "không có thư mục cấu hình người dùng (HOME)";
+    return std::nullopt;
+  }
+  const std::filesystem::path file = source.secret_dir / kSecretFile;
+  struct stat st {};
+  if (create && ::lstat(file.c_str(), &st) != 0 && errno == ENOENT) {
+    if (!create_secret(source.secret_dir, error)) return std::nullopt;
+  }
+  std::optional<std::string> secret = read_secret(file, error);
+  if (!secret) return std::nullopt;
+  std::optional<std::string> key = derive_key(*secret, machine_id(source.machine_id_path));
+  OPENSSL_cleanse(secret->data(), secret->size());
+  if (!key && error) *error = "HKDF";
+  return key;
+}
+
+std::string protect_with_key(std::string_view clear, const std::string& key) {
+  std::string blob(kNonceBytes + clear.size() + kTagBytes, '\0');
+  unsigned char* nonce = bytes(blob);
+  unsigned char* body = nonce + kNonceBytes;
+  unsigned char* tag = body + clear.size();
+  CipherCtx ctx(EVP_CIPHER_CTX_new(), &EVP_CIPHER_CTX_free);
+  int len = 0;
+  const bool ok =
+      RAND_bytes(nonce, kNonceBytes) == 1 && ctx &&
+      EVP_EncryptInit_ex(ctx.get(), EVP_aes_256_gcm(), nullptr, nullptr, nullptr) == 1 &&
+      EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_IVLEN, kNonceBytes, nullptr) == 1 &&
+      EVP_EncryptInit_ex(ctx.get(), nullptr, nullptr, bytes(key), nonce) == 1 &&
+      EVP_EncryptUpdate(ctx.get(), nullptr, &len, bytes(kProtectedPrefix),
+                        static_cast<int>(kProtectedPrefix.size())) == 1 &&
+      EVP_EncryptUpdate(ctx.get(), body, &len, bytes(clear), static_cast<int>(clear.size())) == 1 &&
+      EVP_EncryptFinal_ex(ctx.get(), body + len, &len) == 1 &&
+      EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_GET_TAG, kTagBytes, tag) == 1;
+  // Encryption with a valid key cannot fail short of memory exhaustion; never fall back to
+  // clear text.
+  if (!ok) std::abort();
+  return std::string(kProtectedPrefix) + base64_encode(blob);
+}
+
+std::optional<std::string> protect_password(std::string_view clear,
+                                            const ProtectionKeySource& source, std::string* error) {
+  std::optional<std::string> key = protection_key(source, true, error);
+  if (!key) return std::nullopt;
+  std::string out = protect_with_key(clear, *key);
+  OPENSSL_cleanse(key->data(), key->size());
+  return out;
+}
+
+bool has_protected_prefix(std::string_view stored) {
+  return stored.substr(0, kProtectedPrefix.size()) == kProtectedPrefix;
+}
+
+StoredPassword read_stored_password_with_key(std::string_view stored,
+                                             const std::optional<std::string>& key) {
+  if (!has_protected_prefix(stored)) return StoredPassword{std::string(stored), {}, false};
+  std::optional<std::string> blob = base64_decode(stored.substr(kProtectedPrefix.size()));
+  std::optional<std::string> clear;
+  if (blob && key) clear = decrypt(*blob, *key);
+  if (!clear) return StoredPassword{{}, std::string(stored), true};
+  return StoredPassword{std::move(*clear), std::string(stored), false};
+}
+
+StoredPassword read_stored_password(std::string_view stored, const ProtectionKeySource& source) {
+  if (!has_protected_prefix(stored)) return StoredPassword{std::string(stored), {}, false};
+  return read_stored_password_with_key(stored, protection_key(source, false, nullptr));
+}
+
+}  // namespace omra

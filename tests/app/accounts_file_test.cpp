@@ -1,0 +1,278 @@
+#include "app/accounts_file.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <string>
+
+#include "app/log.h"
+#include "app/settings_defaults.h"
+#include "temp_dir.h"
+
+namespace omra {
+namespace {
+
+using ::testing::HasSubstr;
+using ::testing::MatchesRegex;
+using ::testing::StartsWith;
+
+Json J(const std::string& text) {
+  return Json::parse(text);
+}
+
+class AccountsFile : public ::testing::Test {
+ protected:
+  AccountsStore store() const {
+    return AccountsStore{dir / "accounts.json", dir / "dodere_cfg.json", dir.keys()};
+  }
+  LoadedAccounts load_text(const std::string& text) {
+    dir.write("accounts.json", text);
+    return load_accounts(store(), log);
+  }
+  LoadedAccounts load_json(const std::string& text) { return accounts_from_json(J(text), store()); }
+  bool save(const LoadedAccounts& l) {
+    return save_accounts_to(store(), l.accounts, l.loop_min, l.auto_on_open, log);
+  }
+  std::vector<std::string> lines() const {
+    std::vector<std::string> out;
+    for (const LogEntry& e : log->snapshot()) {
+      EXPECT_FALSE(e.tag.has_value()) << e.line;
+      out.push_back(e.line.substr(11));  // without "[hh:mm:ss] "
+    }
+    return out;
+  }
+
+  testing::TempDir dir;
+  std::shared_ptr<LogSink> log = make_log_sink(-1);
+};
+
+TEST_F(AccountsFile, RoundIntervalAndAutoStartForms) {
+  struct Case {
+    const char* cfg;
+    std::int64_t loop_min;
+    bool auto_on_open;
+  };
+  const Case cases[] = {
+      {R"({"loop_min": 2.5})", 5, false},
+      {R"({"loop_min": -3})", -3, false},
+      {R"({"loop_min": "7"})", 5, false},
+      {R"({"loop_min": 0, "auto_on_open": true})", 0, true},
+      {R"({"loop_min": 9223372036854775807})", 9223372036854775807, false},
+      {R"({"loop_min": 9223372036854775808})", 5, false},
+      {R"({"loop_min": true, "auto_on_open": 1})", 5, false},
+      {R"({"auto_on_open": "true"})", 5, false},
+      {R"({})", 5, false},
+      {R"(7)", 5, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.cfg);
+    const LoadedAccounts l = load_json(std::string(R"({"cfg": )") + c.cfg + "}");
+    EXPECT_EQ(l.loop_min, c.loop_min);
+    EXPECT_EQ(l.auto_on_open, c.auto_on_open);
+  }
+  EXPECT_EQ(load_json("[]").loop_min, 5);
+}
+
+TEST_F(AccountsFile, EntriesReadLenientlyAndDuplicatesStay) {
+  const LoadedAccounts l = load_json(R"({
+    "cfg": {"troops": "Kỵ Binh:5", "loop_min": 3},
+    "accounts": [
+      {"user": "an", "password": "pw", "server": "s2", "cfg": {"sell": "gỗ"}},
+      {"user": "an", "password": "pw2", "server": "s2"},
+      {"user": 12345, "password": 42, "server": ""},
+      {"user": "binh", "cfg": null},
+      "not an object"
+    ]})");
+  ASSERT_EQ(l.accounts.size(), 5u);
+  struct Want {
+    const char* user;
+    const char* password;
+    const char* server;
+  };
+  const Want want[] = {{"an", "pw", "s2"},
+                       {"an", "pw2", "s2"},
+                       {"12345", "", "s1"},
+                       {"binh", "", "s1"},
+                       {"", "", "s1"}};
+  for (std::size_t i = 0; i < 5; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(l.accounts[i]->user, want[i].user);
+    EXPECT_EQ(l.accounts[i]->password, want[i].password);
+    EXPECT_EQ(l.accounts[i]->server, want[i].server);
+    EXPECT_EQ(l.accounts[i]->status.get(), kStatusLoggedOut);
+    EXPECT_FALSE(account_has_client(*l.accounts[i]));
+  }
+  const Json all_defaults = normalize_cfg(Json::object());
+  // Own settings completed; no "cfg" member: the template; "cfg" null: all defaults.
+  EXPECT_EQ(clone_account_cfg(*l.accounts[0])["sell"], "gỗ");
+  EXPECT_EQ(clone_account_cfg(*l.accounts[0])["troops"], std::string(kDefaultTroops));
+  EXPECT_EQ(clone_account_cfg(*l.accounts[1])["troops"], "Kỵ Binh:5");
+  EXPECT_TRUE(json_equal(clone_account_cfg(*l.accounts[1]), l.template_cfg));
+  EXPECT_FALSE(l.template_cfg.contains("loop_min"));
+  EXPECT_TRUE(json_equal(clone_account_cfg(*l.accounts[3]), all_defaults));
+  EXPECT_TRUE(json_equal(clone_account_cfg(*l.accounts[4]), l.template_cfg));
+}
+
+TEST_F(AccountsFile, DodereSelectionFillsATemplateWithoutChon) {
+  dir.write("dodere_cfg.json", R"({"bo": {"mien": {"chon": {"a": 1, "b": 1}},
+                                           "vip": {"chon": {"b": 2}}, "x": {"chon": {"c": 1}}}})");
+  struct Case {
+    const char* file;
+    const char* chon;
+  };
+  const Case cases[] = {
+      {R"({})", R"({"a": 1, "b": 2})"},
+      {R"({"cfg": null})", R"({"a": 1, "b": 2})"},
+      {R"({"cfg": {"loop_min": 1}})", R"({"a": 1, "b": 2})"},
+      // A template with its own "chon" never reads the file.
+      {R"({"cfg": {"chon": {"z": true}}})", R"({"z": true})"},
+      {R"({"cfg": {"chon": 5}})", R"({})"},
+      // A template of another kind is left as it is.
+      {R"({"cfg": 3})", R"({})"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    EXPECT_TRUE(json_equal(load_json(c.file).template_cfg["chon"], J(c.chon)));
+  }
+  const LoadedAccounts l = load_json(R"({"accounts": [{"user": "u"}]})");
+  EXPECT_TRUE(json_equal(clone_account_cfg(*l.accounts[0])["chon"], J(R"({"a": 1, "b": 2})")));
+
+  struct Selection {
+    const char* doc;
+    const char* chon;
+  };
+  const Selection selections[] = {
+      {R"({"bo": {"vip": {"chon": {"b": 2}}}})", R"({"b": 2})"},
+      {R"({"bo": {"mien": {"chon": [1]}, "vip": {"chon": {"b": 2}}}})", R"({"b": 2})"},
+      {R"({"bo": []})", R"({})"},
+      {R"([])", R"({})"},
+  };
+  for (const Selection& s : selections) {
+    EXPECT_TRUE(json_equal(dodere_selection(J(s.doc)), J(s.chon))) << s.doc;
+  }
+  // An empty selection or a broken file leaves the template's "chon" empty.
+  dir.write("dodere_cfg.json", R"({"bo": {"mien": {"chon": {}}}})");
+  EXPECT_TRUE(json_equal(load_json("{}").template_cfg["chon"], Json::object()));
+  dir.write("dodere_cfg.json", "{broken");
+  EXPECT_TRUE(json_equal(load_json("{}").template_cfg["chon"], Json::object()));
+}
+
+TEST_F(AccountsFile, SaveWritesTheExactLayoutAndRoundTripsByteForByte) {
+  const LoadedAccounts first = load_text(R"({
+    "cfg": {"loop_min": 7, "auto_on_open": true, "troops": "template", "chon": {"x": 1}},
+    "accounts": [{"user": "an", "password": "pw", "server": "s3"}, {"user": "binh",
+                  "password": "p2", "cfg": {"vars": {"p2_tu_dong": false}}}]})");
+  ASSERT_TRUE(save(first));
+  const std::string saved = dir.read("accounts.json");
+  EXPECT_NE(saved.back(), '\n');
+  const Json doc = J(saved);
+  // Template members are gone from the top-level "cfg"; each account carries its settings.
+  EXPECT_TRUE(json_equal(doc["cfg"], J(R"({"auto_on_open": true, "loop_min": 7})")));
+  ASSERT_EQ(doc["accounts"].size(), 2u);
+  for (const Json& e : doc["accounts"]) {
+    std::vector<std::string> keys;
+    for (auto it = e.begin(); it != e.end(); ++it) keys.push_back(it.key());
+    EXPECT_EQ(keys, (std::vector<std::string>{"cfg", "password", "server", "user"}));
+    EXPECT_THAT(e["password"].get<std::string>(), StartsWith(kProtectedPrefix));
+  }
+  EXPECT_EQ(doc["accounts"][0]["cfg"]["troops"], "template");
+  EXPECT_EQ(doc["accounts"][1]["server"], "s1");
+  EXPECT_EQ(saved, dump_json_pretty(doc));
+  EXPECT_EQ(saved.find("\"pw\""), std::string::npos);
+
+  // Load and save again: the same bytes, passwords included.
+  const LoadedAccounts second = load_text(saved);
+  EXPECT_EQ(second.accounts[0]->password, "pw");
+  EXPECT_EQ(second.accounts[1]->password, "p2");
+  ASSERT_TRUE(save(second));
+  EXPECT_EQ(dir.read("accounts.json"), saved);
+
+  struct stat st {};
+  ASSERT_EQ(::stat((dir / "accounts.json").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+  EXPECT_EQ(lines(), (std::vector<std::string>{"Đã lưu cấu hình + danh sách account.",
+                                               "Đã lưu cấu hình + danh sách account."}));
+  // No temporary file is left behind.
+  int files = 0;
+  for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir.path()))
+    files += e.path().filename().string().rfind("accounts.json", 0) == 0;
+  EXPECT_EQ(files, 1);
+}
+
+TEST_F(AccountsFile, AnUnreadablePasswordIsKeptVerbatimAndNeverUsed) {
+  // Written by another user: this user cannot recover it.
+  const std::string foreign = *protect_password("their secret", dir.keys("someone-else"));
+  const LoadedAccounts l =
+      load_text(R"({"accounts": [{"user": "an", "password": ")" + foreign + R"("}]})");
+  ASSERT_EQ(l.accounts.size(), 1u);
+  EXPECT_TRUE(l.accounts[0]->password_unreadable);
+  EXPECT_EQ(l.accounts[0]->password, "");
+  ASSERT_TRUE(save(l));
+  EXPECT_EQ(J(dir.read("accounts.json"))["accounts"][0]["password"], foreign);
+}
+
+TEST_F(AccountsFile, MissingFileIsSilentAndACorruptOneIsKeptAside) {
+  EXPECT_TRUE(load_accounts(store(), log).accounts.empty());
+  EXPECT_TRUE(lines().empty());
+
+  const std::string corrupt = "{\"accounts\": [{\"user\": \"an\", ";
+  const LoadedAccounts l = load_text(corrupt);
+  EXPECT_TRUE(l.accounts.empty());
+  EXPECT_EQ(l.loop_min, 5);
+  EXPECT_FALSE(std::filesystem::exists(dir / "accounts.json"));
+  std::vector<std::filesystem::path> kept;
+  for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+    if (e.path().filename().string().rfind("accounts.json.invalid-", 0) == 0)
+      kept.push_back(e.path());
+  ASSERT_EQ(kept.size(), 1u);
+  EXPECT_THAT(kept[0].filename().string(),
+              MatchesRegex("accounts\\.json\\.invalid-[0-9]{8}-[0-9]{6}"));
+  EXPECT_EQ(testing::TempDir::read_file(kept[0]), corrupt);
+  ASSERT_EQ(lines().size(), 1u);
+  EXPECT_THAT(lines()[0], StartsWith("✖ Không đọc được accounts.json: "));
+  EXPECT_THAT(lines()[0], HasSubstr(" — đã giữ lại bản cũ tại " + kept[0].string()));
+
+  // A second corrupt file in the same second does not replace the first copy.
+  load_text("also broken");
+  int copies = 0;
+  for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+    copies += e.path().filename().string().rfind("accounts.json.invalid-", 0) == 0;
+  EXPECT_EQ(copies, 2);
+}
+
+TEST_F(AccountsFile, AFailedSaveLogsWhyAndNeverTheSaveLine) {
+  const LoadedAccounts l = load_json(R"({"accounts": [{"user": "an", "password": "pw"}]})");
+  AccountsStore nowhere = store();
+  nowhere.accounts_file = dir / "missing-dir" / "accounts.json";
+  EXPECT_FALSE(save_accounts_to(nowhere, l.accounts, 5, false, log));
+  AccountsStore no_key = store();
+  no_key.keys = ProtectionKeySource{{}, "/etc/machine-id"};
+  dir.write("accounts.json", "old");
+  EXPECT_FALSE(save_accounts_to(no_key, l.accounts, 5, false, log));
+  EXPECT_EQ(dir.read("accounts.json"), "old");
+  const std::vector<std::string> got = lines();
+  ASSERT_EQ(got.size(), 2u);
+  for (const std::string& line : got) {
+    EXPECT_THAT(line, StartsWith("✖ Lưu cấu hình thất bại: "));
+    EXPECT_GT(line.size(), std::string("✖ Lưu cấu hình thất bại: ").size());
+  }
+}
+
+TEST(AccountsPath, ProjectFileFirstThenBesideTheProgram) {
+  testing::TempDir dir;
+  const std::filesystem::path project = dir / "project";
+  std::filesystem::create_directories(project);
+  const std::filesystem::path program = dir / "bin" / "auto-omra";
+  EXPECT_EQ(accounts_path_for(project, program), dir / "bin" / "accounts.json");
+  EXPECT_EQ(accounts_path_for(project, std::nullopt), project / "accounts.json");
+  EXPECT_EQ(accounts_path_for(project, std::filesystem::path("auto-omra")),
+            project / "accounts.json");
+  dir.write("project/accounts.json", "{}");
+  EXPECT_EQ(accounts_path_for(project, program), project / "accounts.json");
+  // Fixed for the run.
+  EXPECT_EQ(&accounts_path(), &accounts_path());
+}
+
+}  // namespace
+}  // namespace omra
