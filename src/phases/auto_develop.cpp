@@ -74,16 +74,16 @@ void log(const Plan& p, const std::string& text) {
 
 // Raising Phủ quan comes first; a condition other than resources lets the others go on.
 bool phu_quan_step(const Plan& p) {
-  const auto found = p.by_type.find(13);
+  const auto found = p.by_type.find(kPhuQuanType);
   if (found == p.by_type.end() || found->second.empty()) return false;
   const Json& hall = found->second.front();
   const std::int64_t target = sat_add(json_i64(hall, "level"), 1);
-  const Json cost = build_cost(p.r(), 13, target);
+  const Json cost = build_cost(p.r(), kPhuQuanType, target);
   if (!usable_cost(cost)) return false;
   const std::string level_text = std::to_string(target);
 
-  if (p.unlock(13, target, "Phủ quan cấp " + level_text)) return true;
-  const auto texts = unmet_requirement_texts(*p.player(), p.r(), 13, target);
+  if (p.unlock(kPhuQuanType, target, "Phủ quan cấp " + level_text)) return true;
+  const auto texts = unmet_requirement_texts(*p.player(), p.r(), kPhuQuanType, target);
   if (!texts.empty()) {
     log(p, "Phủ quan cấp " + level_text + " còn thiếu điều kiện " + join_texts(texts) + " — chờ");
     return false;
@@ -163,7 +163,7 @@ bool blocked_research_step(const Plan& p) {
 bool missing_buildings_step(const Plan& p) {
   const LevelsByType levels = levels_by_type(p.by_type);
   for (const std::int64_t type : kTypeTable) {
-    if ((type >= 9 && type <= 13) || type == kWallType) continue;
+    if ((is_field(type) || type == kPhuQuanType) || type == kWallType) continue;
     if (count_of(p.by_type, type) > 0) continue;
     if (unmet_prerequisites(p.r(), type, 1, levels).empty()) continue;
     if (p.unlock(type, 1, "xây " + type_name(type))) return true;
@@ -182,7 +182,7 @@ void upgrade_step(const Plan& p) {
   const JsonPtr player = p.player();
   for (const Json& b : p.buildings) {
     const std::int64_t type = json_i64(b, "named");
-    if (type == 13) continue;
+    if (type == kPhuQuanType) continue;
     const std::int64_t target = sat_add(json_i64(b, "level"), 1);
     if (p.blocked(type, target)) continue;
     const Json cost = build_cost(p.r(), type, target);
