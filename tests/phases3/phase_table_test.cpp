@@ -1,0 +1,84 @@
+// The drivers as the round calls them: through the phase table, with the phase variables built
+// from a settings object.
+
+#include <gtest/gtest.h>
+
+#include <type_traits>
+
+#include "engine/phase_table.h"
+#include "engine/phase_vars.h"
+#include "engine/switches.h"
+#include "phases3/drivers.h"
+#include "tests/phases3/driver_fixture.h"
+
+namespace omra::testing {
+namespace {
+
+static_assert(std::is_same_v<decltype(&pha3_driver), PhaseDriver>);
+static_assert(std::is_same_v<decltype(&pha6_driver), PhaseDriver>);
+
+class ThroughThePhaseTable : public DriverTest {
+ protected:
+  void SetUp() override {
+    DriverTest::SetUp();
+    plug_phase_driver("p3_", pha3_driver);
+    plug_phase_driver("p4_", pha4_driver);
+    plug_phase_driver("p5_", pha5_driver);
+    plug_phase_driver("p6_", pha6_driver);
+  }
+  void TearDown() override {
+    for (const auto prefix : kPhasePrefixes) plug_phase_driver(prefix, nullptr);
+    DriverTest::TearDown();
+  }
+
+  std::vector<std::string> headers() const {
+    std::vector<std::string> out;
+    for (const std::string& l : lines)
+      if (l.starts_with("— ")) out.push_back(l);
+    return out;
+  }
+};
+
+TEST_F(ThroughThePhaseTable, DefaultSettingsRunEveryDriverInOrder) {
+  set_player(FakeGameServer::default_player());
+  run_phase_drivers(ctx, phase_vars(Json::object()));
+  EXPECT_EQ(headers(), (std::vector<std::string>{
+                           "— Pha 3: Tướng & trang bị —",
+                           "— Pha 4: Quân sự & thế giới —",
+                           "— Pha 5: Hoạt động —",
+                           "— Pha 6: Kinh tế & bang —",
+                       }));
+  // Switches off by default send nothing: no quick equipment, no refresh; the empty sell list
+  // does not even fetch the rule tables; the default city has neither forge nor market.
+  EXPECT_EQ(sent(), (std::vector<std::string>{
+                        cmd("machinery_check") + " {}",
+                        cmd("divine_general") + " {\"gi\":7}",
+                        cmd("beacon_tower") + " {}",
+                        cmd("map_npc") + " {}",
+                        cmd("garrison") + " {}",
+                        cmd("sub_city") + " {}",
+                        cmd("tower") + " {\"type\":1}",
+                        cmd("dungeon") + " {}",
+                        cmd("tournament") + " {}",
+                        cmd("event_state") + " {\"action\":\"state\",\"lite\":1}",
+                        cmd("stronghold") + " {}",
+                        cmd("national_war") + " {\"action\":\"state\"}",
+                        "GET " + client->endpoints->path("cross_server_state"),
+                        cmd("merchant_contract") + " {}",
+                        cmd("event_panel") + " {}",
+                    }));
+}
+
+TEST_F(ThroughThePhaseTable, ASellListAloneRunsPha3) {
+  set_player(FakeGameServer::default_player());
+  Json vars_cfg{{"sell", "7"}, {"vars", Json::object()}};
+  for (const SwitchSection& section : kPhaSections)
+    for (const SwitchRow& row : section.rows) vars_cfg["vars"][std::string(row.key)] = false;
+  run_phase_drivers(ctx, phase_vars(vars_cfg));
+  EXPECT_EQ(headers(), (std::vector<std::string>{"— Pha 3: Tướng & trang bị —"}));
+  // With "p3_ban_do" off the list is not used.
+  EXPECT_TRUE(sent().empty());
+}
+
+}  // namespace
+}  // namespace omra::testing
