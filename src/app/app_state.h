@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/lord_tables.h"
 #include "data/guarded.h"
 #include "data/json.h"
 
@@ -23,10 +24,6 @@ struct LogSink;
 
 // The round interval shared by the window and every worker.
 using RoundInterval = Guarded<std::int64_t>;
-
-inline constexpr std::int64_t kDefaultRegGender = 1;
-inline constexpr std::int64_t kDefaultRegProfession = 0;
-inline constexpr std::int64_t kDefaultRegArea = 13;
 
 struct AppState {
   // Account loaded in the settings editor.
@@ -68,9 +65,9 @@ struct AppState {
 
   // May be past the end of the list: then nothing is selected.
   std::size_t selected = 0;
-  std::int64_t reg_gender = kDefaultRegGender;
-  std::int64_t reg_profession = kDefaultRegProfession;
-  std::int64_t reg_area = kDefaultRegArea;
+  std::int64_t reg_gender = kDefaultLordGender;
+  std::int64_t reg_profession = kDefaultLordProfession;
+  std::int64_t reg_area = kDefaultLordRegion;
   bool log_show_all = true;
   bool auto_on_open = false;
   // The automatic start of all accounts has happened in this run.

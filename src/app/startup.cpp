@@ -23,9 +23,9 @@ void prefill_forms(AppState& app) {
   app.add_password.clear();
   app.add_server = "s1";
   app.reg_name.clear();
-  app.reg_gender = kDefaultRegGender;
-  app.reg_profession = kDefaultRegProfession;
-  app.reg_area = kDefaultRegArea;
+  app.reg_gender = kDefaultLordGender;
+  app.reg_profession = kDefaultLordProfession;
+  app.reg_area = kDefaultLordRegion;
   if (!app.accounts.empty()) {
     const Account& first = *app.accounts.front();
     app.add_user = first.user;

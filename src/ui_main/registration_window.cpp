@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "app/lord_tables.h"
 #include "ui_main/panels.h"
 #include "ui_main/server_table.h"
 #include "ui_main/texts.h"
@@ -96,16 +97,18 @@ void server_options_ui(std::string& server) {
 }
 
 void gender_options_ui(std::int64_t& gender) {
-  option(std::string(text::kMale), 1, gender);
-  option(std::string(text::kFemale), 0, gender);
+  option(gender_label(1), 1, gender);
+  option(gender_label(0), 0, gender);
 }
 
 void profession_options_ui(std::int64_t& profession) {
-  for (std::int64_t p = 0; p <= 2; ++p) option(profession_label(p), p, profession);
+  const auto count = static_cast<std::int64_t>(kProfessions.size());
+  for (std::int64_t p = 0; p < count; ++p) option(profession_label(p), p, profession);
 }
 
 void region_options_ui(std::int64_t& area) {
-  for (std::int64_t a = 1; a <= 16; ++a) option(region_label(a), a, area);
+  const auto count = static_cast<std::int64_t>(kRegions.size());
+  for (std::int64_t a = 1; a <= count; ++a) option(region_label(a), a, area);
 }
 
 }  // namespace omra

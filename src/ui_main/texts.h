@@ -35,8 +35,6 @@ inline constexpr std::string_view kLordNameHint = "trống = tự sinh tên";
 inline constexpr std::string_view kGender = "Giới tính";
 inline constexpr std::string_view kProfession = "Nghề";
 inline constexpr std::string_view kRegion = "Vùng khởi nghiệp";
-inline constexpr std::string_view kMale = "Nam";
-inline constexpr std::string_view kFemale = "Nữ";
 
 // Account list and its menu.
 inline constexpr std::string_view kColAccount = "Account";
@@ -81,17 +79,15 @@ inline constexpr std::string_view kAllStopped = "Đã dừng auto tất cả.";
 inline constexpr std::string_view kRegistering = "Đang đăng ký tài khoản {} ...";
 
 inline constexpr std::array kAll{
-    kWindowTitle,   kAppName,        kOpenWeb,      kSaveConfig,    kGroupLogin,
-    kGroupAccounts, kGroupAuto,      kAutoOnOpen,   kRunningCount,  kUser,
-    kPassword,      kServer,         kLogin,        kRegister,      kClose,
-    kRegisterTitle, kLordName,       kLordNameHint, kGender,        kProfession,
-    kRegion,        kMale,           kFemale,       kColAccount,    kColServer,
-    kColStatus,     kRowHover,       kMenuSettings, kMenuLogin,     kMenuLogout,
-    kMenuRemove,    kIntervalLabel,  kIntervalUnit, kStartSelected, kStartAll,
-    kStopSelected,  kStopAll,        kOverview,     kNoAccount,     kNotLoggedInLine,
-    kArmy,          kDash,           kBadgeName,    kOnline,        kOffline,
-    kRoundLine,     kLogHeading,     kLogMine,      kLogAll,        kLoggedOut,
-    kRemoved,       kAutoAllStarted, kAllStopped,   kRegistering,
+    kWindowTitle,  kAppName,         kOpenWeb,      kSaveConfig,    kGroupLogin, kGroupAccounts,
+    kGroupAuto,    kAutoOnOpen,      kRunningCount, kUser,          kPassword,   kServer,
+    kLogin,        kRegister,        kClose,        kRegisterTitle, kLordName,   kLordNameHint,
+    kGender,       kProfession,      kRegion,       kColAccount,    kColServer,  kColStatus,
+    kRowHover,     kMenuSettings,    kMenuLogin,    kMenuLogout,    kMenuRemove, kIntervalLabel,
+    kIntervalUnit, kStartSelected,   kStartAll,     kStopSelected,  kStopAll,    kOverview,
+    kNoAccount,    kNotLoggedInLine, kArmy,         kDash,          kBadgeName,  kOnline,
+    kOffline,      kRoundLine,       kLogHeading,   kLogMine,       kLogAll,     kLoggedOut,
+    kRemoved,      kAutoAllStarted,  kAllStopped,   kRegistering,
 };
 
 }  // namespace omra::text

@@ -17,6 +17,7 @@ if [ -e "$project_dir/accounts.json" ]; then
 fi
 
 work=$(mktemp -d)
+keep_work=${OMRA_E2E_KEEP:-0}  # 1 keeps the screenshot and logs
 pids=()
 cleanup() {
   for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
@@ -71,7 +72,8 @@ pids+=($app_pid)
 
 # The first round of each account, tagged with its account, on standard output.
 rounds_seen() {
-  grep -q '\[lan@s1\] .*Vòng 1' "$work/stdout" && grep -q '\[hùng@s2\] .*Vòng 1' "$work/stdout"
+  grep -q '\[lan@s1\] ✔ Vòng 1 xong' "$work/stdout" &&
+    grep -q '\[hùng@s2\] ✔ Vòng 1 xong' "$work/stdout"
 }
 for _ in $(seq 600); do rounds_seen && break; kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
 rounds_seen || fail "no first round of both accounts on standard output"
