@@ -1,0 +1,126 @@
+#include "settings/settings_window.h"
+
+#include <imgui.h>
+
+#include <array>
+#include <memory>
+
+#include "app/account.h"
+#include "app/log.h"
+#include "settings/body_values.h"
+#include "settings/list_values.h"
+#include "settings/param_values.h"
+#include "settings/research.h"
+#include "settings/sections.h"
+#include "settings/settings_state.h"
+#include "settings/slots.h"
+#include "ui_main/format.h"
+
+namespace omra {
+namespace {
+
+void show_window(AppState& app, const std::string& tag, Json& working,
+                 const GeneralChoices& generals, const Json* player, bool& save, bool& close,
+                 const SettingsData& data) {
+  // The title shows the account; the fixed part after "###" keeps one window identity.
+  const std::string title =
+      fill_template(section_text::kWindowTitle, {tag}) + "###omra_settings_window";
+  ImGui::SetNextWindowSize(ImVec2(980, 620), ImGuiCond_FirstUseEver);
+  bool open = true;
+  if (ImGui::Begin(title.c_str(), &open, ImGuiWindowFlags_NoCollapse))
+    settings_window_ui(app, working, generals, player, save, close, data);
+  ImGui::End();
+  if (!open) close = true;
+}
+
+}  // namespace
+
+void settings_window_step(AppState& app, const SettingsData& data, const SettingsHooks& hooks) {
+  if (!app.settings_account || *app.settings_account >= app.accounts.size()) return;
+  const std::size_t index = *app.settings_account;
+  const std::shared_ptr<Account> account = app.accounts[index];
+  const std::string tag = account_tag(*account);
+
+  if (!app.settings_label || *app.settings_label != tag) hooks.open_account_settings(app, index);
+  if (!app.settings_draft || app.settings_draft->first != tag)
+    app.settings_draft = std::make_pair(tag, clone_account_cfg(*account));
+
+  Json working = app.settings_draft->second;
+  const JsonPtr player = account->player.get();
+  const GeneralChoices generals = general_choices(working, player.get(), data.builtin_generals);
+
+  bool save = false;
+  bool close = false;
+  show_window(app, tag, working, generals, player.get(), save, close, data);
+
+  if (app.settings_draft) app.settings_draft->second = working;
+  if (save) {
+    account->cfg.set(working);
+    hooks.save_accounts(app);
+    log_line(app.log, tag, fill_template(settings_text::kSaved, {tag}));
+  }
+  if (close) {
+    if (settings_edited(working, clone_account_cfg(*account)))
+      log_line(app.log, tag, fill_template(settings_text::kDiscarded, {tag}));
+    app.settings_account.reset();
+    app.settings_label.reset();
+    app.settings_draft.reset();
+  }
+}
+
+std::span<const std::string_view> settings_glyph_texts() {
+  static const auto* const texts = [] {
+    auto* all = new std::vector<std::string_view>{
+        section_text::kCollectButton,
+        section_text::kCollectIcon,
+        section_text::kSave,
+        section_text::kClose,
+        section_text::kWindowTitle,
+        body_text::kPha1Heading,
+        body_text::kThreshold,
+        body_text::kThresholdHint,
+        body_text::kSell,
+        body_text::kSellHint,
+        body_text::kTroops,
+        body_text::kTroopsHint,
+        body_text::kTroopsHeading,
+        research_text::kHeading,
+        research_text::kGroupTechnique,
+        research_text::kGroupMilitary,
+        research_text::kGroupImmortal,
+        research_text::kLevel,
+        param_text::kStrongest,
+        param_text::kUnused,
+        param_text::kDiemLabel,
+        param_text::kUnknownType,
+        slot_text::kEmpty,
+        list_text::kClearTeam,
+        list_text::kClearTeamHover,
+        list_text::kAddTeam,
+        list_text::kTeamMax,
+        list_text::kUp,
+        list_text::kDown,
+        list_text::kBuildingBusy,
+        list_text::kBuildingMissing,
+        list_text::kTarget,
+        list_text::kAddShown,
+        list_text::kAdd,
+        settings_text::kGeneralLabel,
+        // Section icons and the fixed labels.
+        "🎁 🏢 🔬 🎖 🔨 ⛏ 🏯 🌋 🗼 🎉 ⚔ 🏰 ☀ • NC Mọi Thành Quà "
+        "Thiếu",
+    };
+    for (const SectionCard& card : kSectionCards) all->push_back(card.heading);
+    for (const SwitchRow& row : kPha1Switches) all->push_back(row.caption);
+    for (const SwitchSection& s : kPhaSections)
+      for (const SwitchRow& row : s.rows) all->push_back(row.caption);
+    for (const TechRow& row : kTechTable) {
+      all->push_back(row.name);
+      all->push_back(row.description);
+    }
+    return all;
+  }();
+  return *texts;
+}
+
+}  // namespace omra

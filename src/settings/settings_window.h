@@ -1,0 +1,39 @@
+#pragma once
+// The per-account settings window: its frame (section buttons, body, footer) and the frame
+// step that loads, shows, saves and closes it.
+
+#include <cstddef>
+#include <functional>
+#include <string>
+
+#include "app/app_state.h"
+#include "data/json.h"
+#include "settings/choices.h"
+#include "settings/settings_data.h"
+
+namespace omra {
+
+// What the window asks of the rest of the program.
+struct SettingsHooks {
+  // Loads the account at the index into the editor (the registry's open_account_settings).
+  std::function<void(AppState&, std::size_t)> open_account_settings;
+  // Writes accounts.json (the accounts file's save_accounts); the outcome does not matter here.
+  std::function<void(const AppState&)> save_accounts;
+};
+
+// Step 9 of the frame: nothing unless an account is open in the editor.
+void settings_window_step(AppState& app, const SettingsData& data, const SettingsHooks& hooks);
+
+// The window's whole content.
+void settings_window_ui(AppState& app, Json& working, const GeneralChoices& generals,
+                        const Json* player, bool& save, bool& close, const SettingsData& data);
+// The section buttons: the game data's groups, then "Thu Thập".
+void settings_sections_ui(const Json::array_t& groups, std::string& section);
+// "💾 Lưu cài đặt" and "Đóng".
+void settings_buttons_ui(bool& save, bool& close);
+
+// Every text of the settings window, for the font atlas (add_glyph_texts before the first
+// frame).
+std::span<const std::string_view> settings_glyph_texts();
+
+}  // namespace omra
