@@ -1,0 +1,101 @@
+#pragma once
+// Accounts served by the in-process fake game server: client options pointed at it with short
+// timings, a log that prints into a private file, and the log lines without their time.
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/account.h"
+#include "app/log.h"
+#include "app/settings_defaults.h"
+#include "client/client.h"
+#include "client/login.h"
+#include "tests/support/fake_game_server.h"
+
+namespace omra::testing {
+
+inline bool eventually(const std::function<bool()>& condition,
+                       std::chrono::milliseconds limit = std::chrono::seconds(20)) {
+  const auto end = std::chrono::steady_clock::now() + limit;
+  while (std::chrono::steady_clock::now() < end) {
+    if (condition()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  return condition();
+}
+
+class JobsFixture : public ::testing::Test {
+ protected:
+  JobsFixture() {
+    char path[] = "/tmp/omra_jobs_out_XXXXXX";
+    out_fd_ = ::mkstemp(path);
+    ::unlink(path);
+    log = make_log_sink(out_fd_);
+  }
+  ~JobsFixture() override { ::close(out_fd_); }
+
+  ClientOptions options() const {
+    ClientOptions o;
+    o.endpoints = server.shared_endpoints_for_test();
+    o.request_timeout = std::chrono::seconds(10);
+    o.connect_timeout = std::chrono::seconds(10);
+    o.keepalive_pauses = 2;
+    o.keepalive_pause = std::chrono::milliseconds(10);
+    return o;
+  }
+
+  std::shared_ptr<Account> new_account(const std::string& user = "tester",
+                                       const std::string& password = "pw",
+                                       const std::string& server_code = "s1",
+                                       Json cfg = Json::object()) {
+    return make_account(user, password, server_code, normalize_cfg(cfg));
+  }
+
+  // A client logged in on the fake server, as a job would have it.
+  std::shared_ptr<Client> logged_in_client(const Account& a) {
+    auto client = new_client(options());
+    EXPECT_TRUE(portal_login(client, a.user, a.password, a.server));
+    return client;
+  }
+
+  // The stored lines without "[hh:mm:ss] ".
+  std::vector<std::string> lines() const {
+    std::vector<std::string> out;
+    for (const LogEntry& e : log->snapshot()) out.push_back(e.line.substr(11));
+    return out;
+  }
+  std::vector<std::optional<std::string>> tags() const {
+    std::vector<std::optional<std::string>> out;
+    for (const LogEntry& e : log->snapshot()) out.push_back(e.tag);
+    return out;
+  }
+
+  // Everything printed so far.
+  std::string printed() const {
+    std::string out;
+    char buf[4096];
+    ssize_t n = 0;
+    off_t at = 0;
+    while ((n = ::pread(out_fd_, buf, sizeof buf, at)) > 0) {
+      out.append(buf, static_cast<std::size_t>(n));
+      at += n;
+    }
+    return out;
+  }
+
+  FakeGameServer server;
+  std::shared_ptr<LogSink> log;
+
+ private:
+  int out_fd_ = -1;
+};
+
+}  // namespace omra::testing
