@@ -1,0 +1,38 @@
+#pragma once
+// The automation worker: one thread per running account that logs the account in when it has
+// no session, runs a round, waits the round interval and starts over until it is stopped.
+
+#include <chrono>
+#include <functional>
+#include <memory>
+
+#include "app/app_state.h"
+#include "client/client.h"
+
+namespace omra {
+
+struct Account;
+struct LogSink;
+
+struct WorkerOptions {
+  // One unit of the round interval ("loop_min", minutes) is this many pauses of `pause`; the
+  // stop request is looked at before each pause.
+  int pauses_per_unit = 120;
+  std::chrono::milliseconds pause{500};
+  // For the client of a re-login; tests point it at a loopback server.
+  ClientOptions client;
+  // Told +1 when a worker thread begins serving and -1 when it has given up serving, so tests
+  // can count the live workers of an account.
+  std::function<void(int)> thread_probe;
+};
+
+// Switches automation on and starts the account's worker, unless it is already on. A start while
+// the previous worker is still finishing hands the run to that worker: never two at once.
+void start_auto(const std::shared_ptr<LogSink>& log, const std::shared_ptr<RoundInterval>& loop_min,
+                const std::shared_ptr<Account>& account, WorkerOptions options = {});
+
+// Asks the worker to stop after its round or within one pause of its wait.
+void stop_auto(const AppState& app, const std::shared_ptr<Account>& account);
+void stop_auto(const std::shared_ptr<LogSink>& log, const std::shared_ptr<Account>& account);
+
+}  // namespace omra

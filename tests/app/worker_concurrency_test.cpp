@@ -1,0 +1,160 @@
+#include "app/worker.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/account.h"
+#include "app/log.h"
+#include "engine/switches.h"
+#include "tests/support/fake_game_server.h"
+
+namespace omra {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::FakeGameServer;
+using testing::FakeReply;
+
+// Rounds that send as little as possible: every switch off, no technology list.
+Json quiet_cfg() {
+  Json vars = Json::object();
+  for (const SwitchRow& row : kPha1Switches) vars[std::string(row.key)] = false;
+  for (const SwitchSection& section : kPhaSections)
+    for (const SwitchRow& row : section.rows) vars[std::string(row.key)] = false;
+  return Json{{"chon", Json::object()}, {"vars", vars}, {"p2_tech", Json::array()}};
+}
+
+bool eventually(const std::function<bool()>& condition, std::chrono::milliseconds limit = 60s) {
+  const auto end = std::chrono::steady_clock::now() + limit;
+  while (std::chrono::steady_clock::now() < end) {
+    if (condition()) return true;
+    std::this_thread::sleep_for(2ms);
+  }
+  return condition();
+}
+
+// Live worker threads of one account, counted by the worker's own probe.
+struct LiveCount {
+  std::atomic<int> now{0};
+  std::atomic<int> most{0};
+  void change(int delta) {
+    const int n = now.fetch_add(delta) + delta;
+    int seen = most.load();
+    while (n > seen && !most.compare_exchange_weak(seen, n)) {
+    }
+  }
+};
+
+// What the account list's "Đăng xuất" does: stop, take the session away, forget the player.
+void log_out(const std::shared_ptr<LogSink>& log, const std::shared_ptr<Account>& account) {
+  stop_auto(log, account);
+  AccountSession taken = take_session(*account);
+  if (taken.client) taken.client->keepalive_stop->store(true);
+  account->player.set(nullptr);
+  account->status.set(std::string(kStatusLoggedOut));
+}
+
+TEST(WorkerConcurrency, StartStopLogoutStormsLeaveOneWorkerAndEndStopped) {
+  FakeGameServer server;
+  const auto log = make_log_sink(-1);
+  const auto loop_min = std::make_shared<RoundInterval>(0);
+  constexpr int kAccounts = 3;
+  std::array<LiveCount, kAccounts> live;
+  std::vector<std::shared_ptr<Account>> accounts;
+  std::vector<WorkerOptions> options(kAccounts);
+  for (int i = 0; i < kAccounts; ++i) {
+    accounts.push_back(make_account("storm" + std::to_string(i), "pw", "s1", quiet_cfg()));
+    options[i].pauses_per_unit = 1;
+    options[i].pause = 1ms;
+    options[i].client.endpoints = server.shared_endpoints_for_test();
+    options[i].thread_probe = [&live, i](int delta) { live[i].change(delta); };
+  }
+
+  // Waves of back-to-back operations from four threads, with a quiet spell after each wave
+  // that is now and then long enough for a login and some rounds, even on a slow machine.
+  std::mt19937 pace(99);
+  for (int wave = 0; wave < 40; ++wave) {
+    std::vector<std::thread> drivers;
+    for (int d = 0; d < 4; ++d) {
+      drivers.emplace_back([&, seed = wave * 4 + d] {
+        std::mt19937 rng(seed);
+        for (int n = 0; n < 25; ++n) {
+          const int i = static_cast<int>(rng() % kAccounts);
+          const unsigned pick = rng() % 10;
+          if (pick < 5) {
+            start_auto(log, loop_min, accounts[i], options[i]);
+          } else if (pick < 8) {
+            stop_auto(log, accounts[i]);
+          } else {
+            log_out(log, accounts[i]);
+          }
+          if (rng() % 8 == 0) std::this_thread::sleep_for(std::chrono::microseconds(rng() % 500));
+        }
+      });
+    }
+    for (auto& t : drivers) t.join();
+    std::this_thread::sleep_for(std::chrono::milliseconds(pace() % 4 == 0 ? 150 : pace() % 10));
+  }
+  // Whatever state the storm left, a start brings every account to its rounds; the final stop
+  // then lands while workers are busy.
+  for (int i = 0; i < kAccounts; ++i) start_auto(log, loop_min, accounts[i], options[i]);
+  for (int i = 0; i < kAccounts; ++i)
+    ASSERT_TRUE(eventually([&] { return accounts[i]->round_counter.load() > 0; }));
+
+  for (int i = 0; i < kAccounts; ++i) stop_auto(log, accounts[i]);
+  for (int i = 0; i < kAccounts; ++i) {
+    SCOPED_TRACE(i);
+    ASSERT_TRUE(eventually([&] { return !accounts[i]->worker_alive.load(); }));
+    EXPECT_TRUE(eventually([&] { return live[i].now.load() == 0; }));
+    EXPECT_LE(live[i].most.load(), 1);
+    EXPECT_FALSE(accounts[i]->running.load());
+    EXPECT_TRUE(accounts[i]->stop_requested.load());
+  }
+  // Nothing runs any more: the request log stands still.
+  const std::size_t requests = server.requests().size();
+  std::this_thread::sleep_for(200ms);
+  EXPECT_EQ(server.requests().size(), requests);
+}
+
+TEST(WorkerConcurrency, LogoutDuringLoginLeavesTheAccountLoggedOut) {
+  FakeGameServer server;
+  server.script("/api/auth/ticket",
+                FakeReply::json({{"token", "late"}, {"player", FakeGameServer::default_player()}})
+                    .after(300ms));
+  const auto log = make_log_sink(-1);
+  const auto loop_min = std::make_shared<RoundInterval>(0);
+  const auto account = make_account("late", "pw", "s1", quiet_cfg());
+  WorkerOptions options;
+  options.pauses_per_unit = 1;
+  options.pause = 1ms;
+  options.client.endpoints = server.shared_endpoints_for_test();
+  // A keep-alive the late session were to keep would post within 100 ms.
+  options.client.keepalive_pauses = 1;
+  options.client.keepalive_pause = 100ms;
+
+  start_auto(log, loop_min, account, options);
+  ASSERT_TRUE(server.wait_for("/api/auth/ticket", 1));
+  log_out(log, account);
+  ASSERT_TRUE(eventually([&] { return !account->worker_alive.load(); }));
+
+  EXPECT_FALSE(account_has_client(*account));
+  EXPECT_EQ(account_ctx(*account), nullptr);
+  EXPECT_EQ(account->player.get(), nullptr);
+  EXPECT_EQ(account->status.get(), kStatusLoggedOut);
+  EXPECT_EQ(account->round_counter.load(), 0u);
+  EXPECT_FALSE(account->running.load());
+  std::this_thread::sleep_for(400ms);
+  EXPECT_EQ(server.count("/api/auth/keepalive"), 0u);
+  EXPECT_EQ(server.count("/api/game/player"), 0u);
+}
+
+}  // namespace
+}  // namespace omra

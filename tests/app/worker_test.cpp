@@ -1,0 +1,186 @@
+#include "app/worker.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/account.h"
+#include "app/log.h"
+#include "client/commands.h"
+#include "data/json_fields.h"
+#include "engine/switches.h"
+#include "tests/support/fake_game_server.h"
+
+namespace omra {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::FakeGameServer;
+using testing::FakeReply;
+
+// Rounds that send as little as possible: every switch off, no technology list.
+Json quiet_cfg() {
+  Json vars = Json::object();
+  for (const SwitchRow& row : kPha1Switches) vars[std::string(row.key)] = false;
+  for (const SwitchSection& section : kPhaSections)
+    for (const SwitchRow& row : section.rows) vars[std::string(row.key)] = false;
+  return Json{{"chon", Json::object()}, {"vars", vars}, {"p2_tech", Json::array()}};
+}
+
+bool eventually(const std::function<bool()>& condition, std::chrono::milliseconds limit = 20s) {
+  const auto end = std::chrono::steady_clock::now() + limit;
+  while (std::chrono::steady_clock::now() < end) {
+    if (condition()) return true;
+    std::this_thread::sleep_for(2ms);
+  }
+  return condition();
+}
+
+struct WorkerFixture : ::testing::Test {
+  FakeGameServer server;
+  std::shared_ptr<LogSink> log = make_log_sink(-1);
+  std::shared_ptr<RoundInterval> loop_min = std::make_shared<RoundInterval>(0);
+  std::shared_ptr<Account> account = make_account("tester", "pw", "s1", quiet_cfg());
+
+  WorkerOptions options(int pauses = 1, std::chrono::milliseconds pause = 1ms) {
+    WorkerOptions o;
+    o.pauses_per_unit = pauses;
+    o.pause = pause;
+    o.client.endpoints = server.shared_endpoints_for_test();
+    o.client.request_timeout = 10s;
+    return o;
+  }
+
+  std::vector<std::string> lines_with(const std::string& part) {
+    std::vector<std::string> out;
+    for (const auto& e : log->snapshot())
+      if (e.line.find(part) != std::string::npos) out.push_back(e.line);
+    return out;
+  }
+
+  void stop_and_wait() {
+    stop_auto(log, account);
+    ASSERT_TRUE(eventually([&] { return !account->worker_alive.load(); }));
+  }
+
+  ~WorkerFixture() override {
+    stop_auto(log, account);
+    eventually([&] { return !account->worker_alive.load(); });
+  }
+};
+
+TEST_F(WorkerFixture, LogsInRunsRoundsAndStops) {
+  start_auto(log, loop_min, account, options());
+  start_auto(log, loop_min, account, options());  // already running: nothing
+  ASSERT_TRUE(eventually([&] { return lines_with("✔ Vòng 3 xong").size() == 1; }));
+  stop_and_wait();
+  EXPECT_FALSE(account->running.load());
+  EXPECT_EQ(lines_with("▶ Bắt đầu auto tester@s1 (chạy song song, không chờ acc khác).").size(),
+            1u);
+  EXPECT_EQ(lines_with("Đã dừng auto tester@s1.").size(), 1u);
+  EXPECT_EQ(server.count("/api/portal/login"), 1u);
+  EXPECT_EQ(server.count("overview_state"), 1u);
+  EXPECT_TRUE(account_has_client(*account));
+  EXPECT_EQ(account->status.get(), kStatusLoggedIn);
+  // Stopping does not log out: the next start reuses the session and numbers go on.
+  const std::uint64_t done = account->round_counter.load();
+  start_auto(log, loop_min, account, options());
+  ASSERT_TRUE(
+      eventually([&] { return !lines_with("— Vòng " + std::to_string(done + 1) + " ·").empty(); }));
+  stop_and_wait();
+  EXPECT_EQ(server.count("/api/portal/login"), 1u);
+}
+
+TEST_F(WorkerFixture, FailedLoginEndsTheWorker) {
+  server.script("/api/portal/login", FakeReply::json({{"message", "Sai mật khẩu"}}));
+  start_auto(log, loop_min, account, options());
+  ASSERT_TRUE(eventually([&] { return !account->worker_alive.load(); }));
+  EXPECT_FALSE(account->running.load());
+  EXPECT_EQ(lines_with("✖ Đăng nhập lại tester@s1 thất bại: Sai mật khẩu").size(), 1u);
+  EXPECT_FALSE(account_has_client(*account));
+  EXPECT_EQ(account->round_counter.load(), 0u);
+}
+
+TEST_F(WorkerFixture, StopDuringTheWaitEndsWithoutPlayerRefresh) {
+  loop_min->set(1);
+  start_auto(log, loop_min, account, options(120, 50ms));  // 6 s per unit
+  ASSERT_TRUE(eventually([&] { return lines_with("✔ Vòng 1 xong").size() == 1; }));
+  const std::size_t player_reads = server.count("/api/game/player");
+  const auto asked = std::chrono::steady_clock::now();
+  stop_and_wait();
+  EXPECT_LT(std::chrono::steady_clock::now() - asked, 5s);
+  EXPECT_EQ(server.count("/api/game/player"), player_reads);
+  EXPECT_EQ(account->round_counter.load(), 1u);
+}
+
+TEST_F(WorkerFixture, WaitIsUnitsTimesPauses) {
+  loop_min->set(2);
+  start_auto(log, loop_min, account, options(60, 2ms));  // at least 240 ms between rounds
+  ASSERT_TRUE(eventually([&] { return lines_with("✔ Vòng 1 xong").size() == 1; }));
+  const auto first = std::chrono::steady_clock::now();
+  ASSERT_TRUE(eventually([&] { return !lines_with("— Vòng 2 ·").empty(); }));
+  EXPECT_GE(std::chrono::steady_clock::now() - first, 240ms);
+}
+
+TEST_F(WorkerFixture, StoresTheMergedPlayerAfterItsRefresh) {
+  // The worker's own refresh (the third read, after the round's two) leaves "generals" out as
+  // unchanged; a stop asked while it is answered ends the worker before another round could
+  // store a player, so what the account holds is the worker's doing.
+  Json partial = FakeGameServer::default_player();
+  partial.erase("generals");
+  partial["level"] = 13;
+  std::atomic<int> reads{0};
+  server.script_handler("/api/game/player", [&](const testing::RecordedRequest&) {
+    if (++reads < 3)
+      return FakeReply::json({{"player", FakeGameServer::default_player()}, {"snap", "s1.2"}});
+    stop_auto(log, account);
+    return FakeReply::json({{"player", partial}, {"snap", "s1.3"}, {"giuNguyen", {"generals"}}});
+  });
+  start_auto(log, loop_min, account, options());
+  ASSERT_TRUE(eventually([&] { return !account->worker_alive.load(); }));
+  EXPECT_EQ(reads.load(), 3);
+  const JsonPtr p = account->player.get();
+  ASSERT_TRUE(p);
+  EXPECT_EQ(json_i64(*p, "level"), 13);
+  EXPECT_TRUE(p->contains("generals"));
+}
+
+TEST_F(WorkerFixture, StartAfterStopWhileInRoundLeavesOneWorker) {
+  server.script("online_gift_state", FakeReply::json({{"ok", true}}).after(200ms));
+  Json cfg = quiet_cfg();
+  cfg["vars"]["qua_online"] = true;
+  account->cfg.set(cfg);
+  start_auto(log, loop_min, account, options());
+  ASSERT_TRUE(server.wait_for("online_gift_state", 1));
+  stop_auto(log, account);
+  start_auto(log, loop_min, account, options());  // handed to the worker still in its round
+  ASSERT_TRUE(server.wait_for("online_gift_state", 3));
+  stop_and_wait();
+  // One worker: the rounds never overlapped, so each opening line was followed by its closing.
+  std::vector<std::string> frames;
+  for (const auto& e : log->snapshot()) {
+    if (e.line.find("— Vòng ") != std::string::npos) frames.push_back("open");
+    if (e.line.find(" xong (") != std::string::npos) frames.push_back("close");
+  }
+  for (std::size_t i = 0; i + 1 < frames.size(); ++i) EXPECT_NE(frames[i], frames[i + 1]) << i;
+}
+
+TEST_F(WorkerFixture, StopDuringLoginKeepsTheSessionButRunsNoRound) {
+  server.script(
+      "/api/auth/ticket",
+      FakeReply::json({{"token", "t"}, {"player", FakeGameServer::default_player()}}).after(300ms));
+  start_auto(log, loop_min, account, options());
+  ASSERT_TRUE(server.wait_for("/api/auth/ticket", 1));
+  stop_auto(log, account);
+  ASSERT_TRUE(eventually([&] { return !account->worker_alive.load(); }));
+  EXPECT_EQ(account->round_counter.load(), 0u);
+  EXPECT_TRUE(account_has_client(*account));
+}
+
+}  // namespace
+}  // namespace omra
