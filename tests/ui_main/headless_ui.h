@@ -79,6 +79,7 @@ class HeadlessUi {
     body();
     ImGui::Render();
     items_ = frame_items_;
+    last_rects_ = rects_;
   }
 
   // Every item of the last frame whose label (as given to the widget, "##" parts included)
@@ -93,6 +94,17 @@ class HeadlessUi {
     if (nth >= found.size()) return std::nullopt;
     const ImRect r = found[nth].rect;
     return ImVec2((r.Min.x + r.Max.x) / 2, (r.Min.y + r.Max.y) / 2);
+  }
+
+  // The rectangle of an item that reports no label (a combo box): its id is hashed from the
+  // label under the window's own id, as the toolkit does for an item outside any PushID.
+  std::optional<ImVec2> centre_in_window(const char* window, const char* label) const {
+    ImGuiWindow* w = ImGui::FindWindowByName(window);
+    if (w == nullptr) return std::nullopt;
+    auto it = last_rects_.find(ImHashStr(label, 0, w->ID));
+    if (it == last_rects_.end()) return std::nullopt;
+    return ImVec2((it->second.Min.x + it->second.Max.x) / 2,
+                  (it->second.Min.y + it->second.Max.y) / 2);
   }
 
   void move_mouse(ImVec2 p) { ImGui::GetIO().MousePos = p; }
@@ -146,6 +158,7 @@ class HeadlessUi {
   std::map<ImGuiID, ImRect> rects_;
   std::map<std::string, std::vector<SeenItem>> frame_items_;
   std::map<std::string, std::vector<SeenItem>> items_;
+  std::map<ImGuiID, ImRect> last_rects_;
 };
 
 // A full-screen window for drawing one piece on its own.

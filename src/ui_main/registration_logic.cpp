@@ -1,0 +1,50 @@
+// The registration window's choices and its "Đăng ký".
+
+#include "app/account.h"
+#include "app/log.h"
+#include "app/login_jobs.h"
+#include "app/lord_tables.h"
+#include "app/registry.h"
+#include "ui_main/format.h"
+#include "ui_main/texts.h"
+#include "ui_main/ui_logic.h"
+
+namespace omra {
+
+std::string profession_label(std::int64_t profession) {
+  const Profession& p = profession_of(profession);
+  return fill_template("{} · {}", {p.class_name, p.attribute});
+}
+
+std::string region_label(std::int64_t area) {
+  return std::string(region_name(area));
+}
+
+std::string gender_label(std::int64_t gender) {
+  return std::string(gender_name(gender));
+}
+
+Json lord_choices(const AppState& app) {
+  return Json{{"ten", std::string(trim_blanks(app.reg_name))},
+              {"gioi_tinh", app.reg_gender},
+              {"nghe", app.reg_profession},
+              {"vung", app.reg_area}};
+}
+
+bool request_registration(AppState& app) {
+  if (app.reg_user.empty()) return false;
+  const std::size_t i = add_account(app, app.reg_user, app.reg_password, app.reg_server);
+  app.selected = i;
+  const std::shared_ptr<Account> account = app.accounts[i];
+  const Json choices = lord_choices(app);
+  account->cfg.with([&](Json& cfg) {
+    if (!cfg.is_object()) cfg = Json::object();
+    cfg["tao_nv"] = choices;
+  });
+  log_line(app.log, std::nullopt, fill_template(text::kRegistering, {account->user}));
+  spawn_register(account, app.log);
+  app.register_open = false;
+  return true;
+}
+
+}  // namespace omra
