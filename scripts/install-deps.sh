@@ -16,6 +16,8 @@ packages=(
   # test peers (loopback only)
   libcpp-httplib-dev python3 python3-websockets tinyproxy openssl
   xvfb xauth imagemagick x11-apps
+  # the end-to-end window test: X11 headers for its small window tool, Mesa for GL under Xvfb
+  libx11-dev libgl1-mesa-dri
 )
 
 if [ "$(id -u)" -eq 0 ]; then
