@@ -183,5 +183,34 @@ TEST(Checkin, Cases) {
   for (const auto& c : cases) expect_plan(c, plan_checkin(c.state));
 }
 
+// Every member at the edges of what a number can be: the sums and the counts saturate, and the
+// sanitizer build proves no undefined arithmetic on the way.
+TEST(Pha1Plans, HostileNumbersSaturate) {
+  const Json edges = Json::array({INT64_MAX, INT64_MIN, UINT64_MAX, 1e300, -1e300, -0.0,
+                                  "99999999999999999999", "-9223372036854775808"});
+  for (const Json& a : edges) {
+    for (const Json& b : edges) {
+      const Json m{{"so", a}, {"giay", b}, {"tt", a}, {"nhanDuoc", a}, {"daNhan", b}, {"ma", a}};
+      const Json state{{"giay", a},
+                       {"quaHan", b},
+                       {"napHomNay", a},
+                       {"dem", b},
+                       {"hien", a},
+                       {"choNhan", b},
+                       {"capMo", a},
+                       {"moc", Json::array({m, m})},
+                       {"mails", Json::array({m})},
+                       {"chuaDoc", {{"tong", b}}}};
+      for (auto plan :
+           {plan_online_gifts, plan_daily_gifts, plan_welfare, plan_mail, plan_checkin}) {
+        const Pha1Plan p = plan(state);
+        EXPECT_TRUE(!p.claims.empty() || p.idle_line.has_value()) << dump_json(state);
+      }
+    }
+  }
+  const Json top{{"hien", true}, {"choNhan", true}, {"dem", 1e300}};
+  EXPECT_EQ(plan_checkin(top).claims.at(0).label, "Điểm danh 8 ngày 9223372036854775807");
+}
+
 }  // namespace
 }  // namespace omra
