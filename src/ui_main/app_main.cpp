@@ -31,14 +31,19 @@ void prepare_toolkit(ImGuiContext* ctx) {
   ImGui::StyleColorsDark();
 }
 
-FrameFn create_app(ImGuiContext* ctx) {
+FrameFn create_app(ImGuiContext* ctx, std::function<void(AppState&)> settings_window) {
   prepare_toolkit(ctx);
   AppState* app = build_app_state().release();
-  return [app](FrameContext& frame) { update(*app, frame); };
+  return [app, settings_window = std::move(settings_window)](FrameContext& frame) {
+    frame.settings_window = settings_window;
+    update(*app, frame);
+  };
 }
 
-int app_main() {
-  return run_window_shell(main_window_options(), create_app);
+int app_main(std::function<void(AppState&)> settings_window) {
+  return run_window_shell(main_window_options(), [&](ImGuiContext* ctx) {
+    return create_app(ctx, std::move(settings_window));
+  });
 }
 
 }  // namespace omra

@@ -120,7 +120,7 @@ void update(AppState& app, FrameContext& frame) {
   if (central) overview_panel_ui(app);
   ImGui::End();
 
-  // The settings window of the account in the editor joins here.
+  if (frame.settings_window) frame.settings_window(app);
   registration_window(app);
 }
 

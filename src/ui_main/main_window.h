@@ -16,6 +16,9 @@ struct FrameContext {
   double repaint_after = kRepaintEverySeconds;
   // Opens an address in the system's browser.
   std::function<void(const std::string& url)> open_url;
+  // The settings window's step of the frame, run after the panels; it lives in a layer above
+  // this one, so the program hands it in. Empty: no settings window.
+  std::function<void(AppState&)> settings_window;
 
   void request_repaint_after(double seconds) {
     if (seconds < repaint_after) repaint_after = seconds;

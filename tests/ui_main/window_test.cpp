@@ -205,6 +205,19 @@ TEST_F(Window, AutoStartCheckBox) {
   stop_all(*app);
 }
 
+TEST_F(Window, RunsTheSettingsStepHandedIn) {
+  int runs = 0;
+  ui.frame([&] {
+    FrameContext fc;
+    fc.settings_window = [&](AppState& a) {
+      EXPECT_EQ(&a, app.get());
+      ++runs;
+    };
+    update(*app, fc);
+  });
+  EXPECT_EQ(runs, 1);
+}
+
 TEST_F(Window, OverviewWithADocument) {
   app->accounts[0]->player.set(std::make_shared<const Json>(
       Json::parse(R"({"name":"Lý","cities":[{"soldiers":[{"soldierId":1000,"count":5}]}]})")));
