@@ -9,6 +9,7 @@
 
 #include "app/account.h"
 #include "app/auto_ctx.h"
+#include "app/engine_plugins.h"
 #include "app/log.h"
 #include "client/client.h"
 #include "engine/round.h"
@@ -60,7 +61,10 @@ Json realistic_player() {
       {"quests", std::move(quests)}};
 }
 
-void BM_WholeRound(benchmark::State& state) {
+// `with_drivers`: the Pha 2 to Pha 6 drivers and the extended tasks plugged in, as start-up
+// does; without, the round's own work and the Pha 1 block alone.
+void whole_round(benchmark::State& state, bool with_drivers) {
+  if (with_drivers) install_engine_plugins();
   testing::FakeGameServer server;
   server.script("/api/game/player",
                 testing::FakeReply::json({{"player", realistic_player()}, {"snap", "s1.2"}}));
@@ -73,17 +77,25 @@ void BM_WholeRound(benchmark::State& state) {
   const auto account = make_account("tester", "mật khẩu", "s1", Json::object());
   store_session(*account, session_generation(*account), client,
                 make_auto_ctx(client, make_log_fn(sink, account_tag(*account))));
-  account->cfg.set(Json{{"chon", {{"thu_thue", 1}, {"xay_nha", 1}, {"chieu_mo", 1}}},
-                        {"xu", {{"thu_thue", true}}},
-                        {"troops", "Trường Kích Binh: 2000, Kỵ Binh: 500"},
-                        {"sell", "Kiếm gỗ, Áo vải"}});
+  account->cfg.set(
+      Json{{"chon", {{"thu_thue", 1}, {"thu_hoach_moi", 1}, {"chieu_mo", 1}, {"qua_thieu", 1}}},
+           {"xu", {{"thu_thue", true}}},
+           {"troops", "Trường Kích Binh: 2000, Kỵ Binh: 500"},
+           {"sell", "Kiếm gỗ, Áo vải"}});
 
   std::uint64_t number = 0;
   for (auto _ : state) run_round(account, sink, ++number);
   state.counters["requests_per_round"] =
       static_cast<double>(server.requests().size()) / static_cast<double>(number);
 }
-BENCHMARK(BM_WholeRound)->Unit(benchmark::kMillisecond);
+void BM_RoundWithoutDrivers(benchmark::State& state) {
+  whole_round(state, false);
+}
+void BM_RoundWithDrivers(benchmark::State& state) {
+  whole_round(state, true);
+}
+BENCHMARK(BM_RoundWithoutDrivers)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RoundWithDrivers)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace omra
