@@ -96,6 +96,20 @@ TEST_F(WorkerFixture, LogsInRunsRoundsAndStops) {
   EXPECT_EQ(server.count("/api/portal/login"), 1u);
 }
 
+TEST_F(WorkerFixture, LogsInAgainAfterALogout) {
+  loop_min->set(-5);  // below 0 counts as 0: rounds follow each other
+  start_auto(log, loop_min, account, options());
+  ASSERT_TRUE(eventually([&] { return account->round_counter.load() >= 2; }));
+  stop_and_wait();
+  AccountSession taken = take_session(*account);
+  ASSERT_TRUE(taken.client);
+  taken.client->keepalive_stop->store(true);
+  start_auto(log, loop_min, account, options());
+  ASSERT_TRUE(eventually([&] { return server.count("/api/portal/login") == 2; }));
+  ASSERT_TRUE(eventually([&] { return account_has_client(*account); }));
+  stop_and_wait();
+}
+
 TEST_F(WorkerFixture, FailedLoginEndsTheWorker) {
   server.script("/api/portal/login", FakeReply::json({{"message", "Sai mật khẩu"}}));
   start_auto(log, loop_min, account, options());
