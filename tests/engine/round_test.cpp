@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
+
 #include "engine/extended_catalogue.h"
 #include "engine/phase_table.h"
 #include "engine_fixture.h"
@@ -180,6 +183,36 @@ TEST_F(Round, AppeasementThresholdFromNumericText) {
   EXPECT_EQ(server.count(client->endpoints->command("appease")), 0u);
   EXPECT_NE(transcript().find("  · An dân: dân tâm 0 ≥ ngưỡng 0 — bỏ qua"), std::string::npos)
       << transcript();
+}
+
+TEST_F(Round, HostileSettingsAndPlayerNeverStopTheRound) {
+  const Json hostile_player{
+      {"currentCityId", "99999999999999999999"},
+      {"cities", Json::array({7,
+                              nullptr,
+                              {{"cityId", -1e308},
+                               {"isMain", 0.0},
+                               {"morale", 1e300},
+                               {"lastAppeaseAt", INT64_MIN}}})},
+      {"quests", Json::array({{{"progress", "1e999"}, {"target", "-inf"}, {"name", 5}},
+                              {{"done", UINT64_MAX}},
+                              {{"progress", std::numeric_limits<double>::quiet_NaN()}}})},
+  };
+  serve_player(hostile_player);
+  account->cfg.set(Json{{"chon", {{"thu_thue", Json::array({1})}}},
+                        {"xu", "x"},
+                        {"ts", 5},
+                        {"vars", Json::array({true})},
+                        {"nguong_an_dan", -1e300},
+                        {"troops", 12},
+                        {"sell", Json::object()},
+                        {"p2_tech", nullptr}});
+  run_round(account, sink, UINT64_MAX);
+  const std::string t = transcript();
+  EXPECT_NE(t.find("✔ Vòng 18446744073709551615 xong (1 việc Trợ thủ đã chọn)."), std::string::npos)
+      << t;
+  // Both finished quests are claimed, the NaN one is not.
+  EXPECT_EQ(server.count("quest_claim"), 2u);
 }
 
 TEST_F(Round, LoggedOutAccountOnlySaysSo) {
