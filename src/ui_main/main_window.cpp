@@ -65,9 +65,9 @@ void side_panel_ui(AppState& app) {
   });
   side_group(text::kGroupAuto, [&] {
     round_interval_ui(app);
-    ImGui::Checkbox("##auto_on_open", &app.auto_on_open);
-    ImGui::SameLine();
-    ui::text(text::kAutoOnOpen, colour::kCream);
+    ImGui::PushStyleColor(ImGuiCol_Text, colour::kCream);
+    ImGui::Checkbox(text::kAutoOnOpen.data(), &app.auto_on_open);
+    ImGui::PopStyleColor();
     start_buttons_ui(app);
     stop_buttons_ui(app);
     ui::text(fill_template(text::kRunningCount, {std::to_string(running_count(app))}),

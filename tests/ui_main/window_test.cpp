@@ -197,7 +197,7 @@ TEST_F(Window, AutoStartCheckBox) {
   test::GameOrigin origin;
   ui.settle(body());
   EXPECT_FALSE(app->auto_started);
-  ASSERT_TRUE(click("##auto_on_open"));
+  ASSERT_TRUE(click("Tự AUTO ALL khi mở tool"));
   EXPECT_TRUE(app->auto_on_open);
   frame();
   EXPECT_TRUE(app->auto_started);
