@@ -1,0 +1,141 @@
+#include "phases/extended_tasks.h"
+
+#include <array>
+#include <utility>
+
+#include "app/settings_defaults.h"
+#include "data/game_data.h"
+#include "data/json_fields.h"
+#include "engine/appease.h"
+#include "engine/gateway.h"
+#include "engine/names.h"
+#include "engine/pha1_tasks.h"
+#include "engine/truth.h"
+#include "phases/auto_develop.h"
+#include "phases/city_context.h"
+#include "phases/healing.h"
+
+namespace omra {
+namespace {
+
+static_assert(kTroopTable.front().name == "Trường Kích Binh");
+
+// The gifts still waiting, and two looks at features the game has no claim command for.
+void missing_gifts(const AutoCtx& ctx, const Json& params) {
+  if (switch_on(params, "diemDanh")) checkin_task(ctx);
+  if (switch_on(params, "quaMoiNgay")) {
+    daily_gifts_task(ctx);
+    online_gifts_task(ctx);
+  }
+  if (switch_on(params, "phucLoi")) welfare_task(ctx);
+  if (switch_on(params, "vuotDau")) {
+    const Json state = query_action(ctx, ctx_command(ctx, "challenge_state"), Json::object());
+    if (state.is_object()) {
+      std::string message = json_string(state, "message");
+      if (message.empty()) message = "đã kiểm tra";
+      ctx_log(ctx, "  · Vượt đấu: " + message);
+    }
+  }
+  if (switch_on(params, "buaCom")) {
+    const Json state = query_action(ctx, ctx_command(ctx, "stamina_meal_state"), Json::object());
+    if (state.is_object())
+      ctx_log(ctx, "  · Bữa cơm hoạt lực: đã kiểm tra — nhận bữa qua Pha 1 khi tới mốc");
+  }
+  if (switch_on(params, "ruongBang")) mail_task(ctx);
+}
+
+void switch_city(const AutoCtx& ctx, std::int64_t city_id, std::string label) {
+  run_action(ctx, ctx_command(ctx, "city_switch"), Json{{"cityId", city_id}}, label);
+}
+
+// Appeasement and healing in every city, each with the city selected first; the city that was
+// current at the start is selected again at the end.
+void every_city(const AutoCtx& ctx, const Json& params) {
+  // A snapshot: the switches below replace the cached player, never this one.
+  const JsonPtr start_player = player_or_empty(ctx);
+  const std::int64_t start = json_i64(*start_player, "currentCityId");
+  std::int64_t selected = start;
+  const Json& cities = json_member(*start_player, "cities");
+  if (cities.is_array()) {
+    for (const Json& city : cities) {
+      const std::int64_t id = json_i64(city, "cityId");
+      if (id != selected) {
+        // A refused switch still counts as made: the work below runs on whatever city the
+        // server has selected, and the next city compares with this one.
+        switch_city(ctx, id, "Nội chính mọi thành: chuyển " + json_string(city, "name"));
+        selected = id;
+      }
+      // The fixed threshold, not the account's own: this task is its own setting.
+      if (switch_on(params, "anDan")) appease_task(ctx, kDefaultAppeaseThreshold);
+      if (switch_on(params, "chuaThuong")) heal_task(ctx);
+    }
+  }
+  const std::int64_t now = json_i64(*player_or_empty(ctx), "currentCityId");
+  if (start != 0 && now != start)
+    switch_city(ctx, start, "Nội chính mọi thành: trả về thành chính");
+}
+
+Json develop_vars(Json targets) {
+  return Json{{"p2_muc_tieu_linh", std::move(targets)}};
+}
+
+void develop(const AutoCtx& ctx, const Json&) {
+  auto_develop(ctx, develop_vars(Json::object()));
+}
+
+void train_spearmen(const AutoCtx& ctx, const Json& params) {
+  Json targets = Json::object();
+  targets[std::to_string(kTroopTable.front().id)] = training_target(params);
+  auto_develop(ctx, develop_vars(std::move(targets)));
+}
+
+void coin_mine_notice(const AutoCtx& ctx, const Json&) {
+  ctx_log(ctx,
+          "  ! Mỏ Xu: server không mở lệnh gốc riêng ngoài hệ Trợ thủ (đã rà catalog 330 lệnh) — "
+          "việc này chỉ chạy được qua hệ Trợ thủ của game tool không giả lập được. Các việc mở "
+          "rộng còn lại chạy bình thường.");
+}
+
+using TaskWork = void (*)(const AutoCtx& ctx, const Json& params);
+
+constexpr std::array<std::pair<std::string_view, TaskWork>, 6> kWork{{
+    {"qua_thieu", missing_gifts},
+    {"noi_chinh_moi", every_city},
+    {"xay_dung", develop},
+    {"nghien_cuu", develop},
+    {"luyen_linh", train_spearmen},
+    {"dao_mo_xu", coin_mine_notice},
+}};
+
+}  // namespace
+
+Json extended_task_params(const Json& cfg, const std::string& code) {
+  const Json& ts = json_member(cfg, "ts");
+  if (ts.is_object())
+    if (const auto it = ts.find(code); it != ts.end()) return *it;
+  return default_params(code);
+}
+
+std::string extended_task_name(const Json::array_t& catalogue, std::string_view code) {
+  for (const Json& entry : catalogue) {
+    const Json& ma = json_member(entry, "ma");
+    if (ma.is_string() && ma.get_ref<const std::string&>() == code)
+      return json_string(entry, "ten");
+  }
+  return std::string(code);
+}
+
+std::int64_t training_target(const Json& params) {
+  if (params.is_object() && params.contains("me")) return json_i64(params, "me");
+  return kDefaultTrainingTarget;
+}
+
+void run_extended_task(const AutoCtx& ctx, const std::string& code, const Json& cfg) {
+  const Json params = extended_task_params(cfg, code);
+  ctx_log(ctx,
+          "— Việc mở rộng (chạy bằng lệnh gốc): " + extended_task_name(VIEC_LIST(), code) + " —");
+  for (const auto& [task, work] : kWork)
+    if (task == code) work(ctx, params);
+}
+
+}  // namespace omra

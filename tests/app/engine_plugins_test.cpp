@@ -1,0 +1,85 @@
+#include "app/engine_plugins.h"
+
+#include "engine/extended_catalogue.h"
+#include "engine/phase_table.h"
+#include "engine/phase_vars.h"
+#include "engine/selection.h"
+#include "engine/switches.h"
+#include "phases/extended_tasks.h"
+#include "phases/pha2_driver.h"
+#include "phases3/drivers.h"
+#include "tests/phases/pha2_fixture.h"
+
+namespace omra::testing {
+namespace {
+
+using Lines = std::vector<std::string>;
+using Sent = std::vector<SentCommand>;
+
+void unplug_everything() {
+  for (const auto prefix : kPhasePrefixes) plug_phase_driver(prefix, nullptr);
+  plug_extended_tasks(nullptr);
+}
+
+class EnginePluginsTest : public Pha2Fixture {
+ protected:
+  EnginePluginsTest() { unplug_everything(); }
+  ~EnginePluginsTest() override { unplug_everything(); }
+
+  // What the round does with the selection between the assistant system and Pha 1.
+  void run_selected_extended_tasks(const Json& cfg) {
+    for (const std::string& code : split_tasks(selected_tasks(cfg), is_extended_task).extended)
+      dispatch_extended_task(ctx_, code, cfg);
+  }
+};
+
+TEST_F(EnginePluginsTest, EveryPhaseOfTheTableGetsItsDriver) {
+  install_engine_plugins();
+  const PhaseDriver want[] = {pha2_driver, pha3_driver, pha4_driver, pha5_driver, pha6_driver};
+  static_assert(std::size(want) == kPhasePrefixes.size());
+  for (std::size_t i = 0; i < kPhasePrefixes.size(); ++i)
+    EXPECT_EQ(phase_driver(i), want[i]) << kPhasePrefixes[i];
+}
+
+TEST_F(EnginePluginsTest, OnlyExtendedTasksSelectedNowDoesWork) {
+  set_player(city_player({{200, 1, 7}}));
+  const Json cfg{{"chon", {{"dao_mo_xu", true}, {"noi_chinh_moi", 1}, {"xay_dung", 0}}},
+                 {"ts", {{"noi_chinh_moi", {{"anDan", false}}}}}};
+
+  run_selected_extended_tasks(cfg);
+  EXPECT_TRUE(lines_.empty()) << "nothing is plugged before start-up";
+  EXPECT_TRUE(server_.requests().empty());
+
+  install_engine_plugins();
+  run_selected_extended_tasks(cfg);
+  // Key order: "dao_mo_xu" before "noi_chinh_moi"; "xay_dung" is not selected.
+  EXPECT_EQ(take_lines(),
+            (Lines{"— Việc mở rộng (chạy bằng lệnh gốc): Đào mỏ xu —",
+                   "  ! Mỏ Xu: server không mở lệnh gốc riêng ngoài hệ Trợ thủ (đã rà catalog 330 "
+                   "lệnh) — việc này chỉ chạy được qua hệ Trợ thủ của game tool không giả lập "
+                   "được. Các việc mở rộng còn lại chạy bình thường.",
+                   "— Việc mở rộng (chạy bằng lệnh gốc): Nội chính mọi thành —",
+                   "  ✔ Chữa thương (thường) — xong"}));
+  EXPECT_EQ(sent(), (Sent{{"hospital_heal", {{"mode", "normal"}}}}));
+}
+
+TEST_F(EnginePluginsTest, PhaSwitchesReachTheirDrivers) {
+  set_player(city_player({{13, 1, 2}}));
+  Json vars_cfg{{"vars", Json::object()}};
+  for (const SwitchSection& section : kPhaSections)
+    for (const SwitchRow& row : section.rows) vars_cfg["vars"][std::string(row.key)] = false;
+  vars_cfg["vars"]["p2_chua_thuong"] = true;
+  vars_cfg["vars"]["p6_hop_dong"] = true;
+  vars_cfg["p2_tech"] = Json::array();
+
+  install_engine_plugins();
+  run_phase_drivers(ctx_, phase_vars(vars_cfg));
+  EXPECT_EQ(
+      take_lines(),
+      (Lines{"— Pha 2: Phát triển thành —", "  · Chữa thương: chưa có Bệnh viện (200) — bỏ qua",
+             "— Pha 6: Kinh tế & bang —", "  · Hợp đồng thương nhân: đã kiểm tra hợp đồng"}));
+  EXPECT_EQ(sent(), (Sent{{"merchant_contract_list", Json::object()}}));
+}
+
+}  // namespace
+}  // namespace omra::testing
