@@ -13,7 +13,10 @@ constexpr std::uint64_t troop_mask() {
 }
 
 std::string unknown_id(std::uint64_t id) {
-  return "#" + std::to_string(id);
+  // Appending (not "#" + text) keeps g++ 12 at -O2 from a false -Wrestrict warning.
+  std::string out = "#";
+  out += std::to_string(id);
+  return out;
 }
 
 std::string_view type_name_or_empty(std::uint64_t id) {
