@@ -10,6 +10,9 @@ set -euo pipefail
 program=$1 fake_server=$2 window_tool=$3 project_dir=$4
 title="Auto OMRA — Selvara Dorvale"
 
+for tool in "$program" "$fake_server" "$window_tool"; do
+  [ -x "$tool" ] || { echo "FAIL: $tool is not built"; exit 1; }
+done
 if [ -e "$project_dir/accounts.json" ]; then
   # The program would read that file instead of ours; never touch a user's accounts.
   echo "SKIP: $project_dir/accounts.json exists"
