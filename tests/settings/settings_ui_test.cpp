@@ -1,0 +1,357 @@
+// The settings window's widgets in headless frames: clicks and typing change the working copy
+// as the editors promise, and the frame step saves, discards and reloads.
+
+#include <gtest/gtest.h>
+
+#include "app/account.h"
+#include "app/log.h"
+#include "settings/body_values.h"
+#include "settings/list_editors.h"
+#include "settings/param_values.h"
+#include "settings/pickers.h"
+#include "settings/research_card.h"
+#include "settings/settings_body.h"
+#include "settings/settings_window.h"
+#include "settings/task_card.h"
+#include "tests/ui_main/headless_ui.h"
+#include "tests/ui_main/ui_test_support.h"
+
+namespace omra {
+namespace {
+
+Json j(const char* text) {
+  return *parse_json(text);
+}
+
+SettingsData test_data() {
+  SettingsData d;
+  d.groups = j(R"([{"ma":"hn","ten":"Hằng ngày"},{"ma":"nt","ten":"x"},{"ma":"dn","ten":"Đánh"}])")
+                 .get<Json::array_t>();
+  d.tasks = j(R"([{"ma":"t1","nhom":"dn","ten":"Việc 1","xu":"Phụ","mo":"mô tả",
+                   "ts":[{"k":"n","t":"text"},{"k":"b","t":"bat","nhan":"Bật"}]},
+                  {"ma":"t2","nhom":"thu_thap","ten":"Không hiện"}])")
+                .get<Json::array_t>();
+  d.tien_son = Json::array();
+  d.builtin_generals = j(R"([{"gi":9,"ten":"Na Tra","cap":3,"icon":2,"gioi":1}])");
+  d.defaults = [](const std::string& code) {
+    return code == "t1" ? j(R"({"n":"5"})") : Json::object();
+  };
+  d.portrait = [](const ImageKey&) { ImGui::Dummy(ImVec2(20, 20)); };
+  return d;
+}
+
+TEST(SettingsSections, ButtonsSetTheSection) {
+  test::HeadlessUi ui(false);
+  const SettingsData data = test_data();
+  std::string section = "hn";
+  auto body = [&] { test::in_window("w", [&] { settings_sections_ui(data.groups, section); }); };
+  ui.settle(body);
+  ASSERT_TRUE(ui.click("🏢 NC Mọi Thành", body));
+  EXPECT_EQ(section, "nt");
+  ASSERT_TRUE(ui.click("🎒 Thu Thập", body));
+  EXPECT_EQ(section, "thu_thap");
+  ASSERT_TRUE(ui.click("☀ Hằng ngày", body));
+  EXPECT_EQ(section, "hn");
+
+  const Json::array_t none;
+  auto empty = [&] { test::in_window("w", [&] { settings_sections_ui(none, section); }); };
+  ui.settle(empty);
+  EXPECT_EQ(ui.items("🎒 Thu Thập").size(), 1u);
+  EXPECT_TRUE(ui.items("☀ Hằng ngày").empty());
+}
+
+TEST(SettingsButtons, EachSetsItsOwnFlag) {
+  test::HeadlessUi ui(false);
+  bool save = false, close = false;
+  auto body = [&] { test::in_window("w", [&] { settings_buttons_ui(save, close); }); };
+  ui.settle(body);
+  ASSERT_TRUE(ui.click("💾 Lưu cài đặt", body));
+  EXPECT_TRUE(save);
+  EXPECT_FALSE(close);
+  save = false;
+  ASSERT_TRUE(ui.click("Đóng", body));
+  EXPECT_FALSE(save);
+  EXPECT_TRUE(close);
+}
+
+struct BodyFixture : ::testing::Test {
+  void draw() {
+    test::in_window("w", [&] { settings_body_ui(*app, working, {}, nullptr, data); });
+  }
+  std::function<void()> body = [this] { draw(); };
+  test::HeadlessUi ui{false};
+  std::unique_ptr<AppState> app = test::app_with({{"ana", "s1"}});
+  Json working = Json::object();
+  SettingsData data = test_data();
+};
+
+TEST_F(BodyFixture, CollectSectionShowsOnlyThePha1Card) {
+  app->settings_section = "thu_thap";
+  ui.settle(body);
+  EXPECT_TRUE(ui.items("Không hiện##chon").empty());
+  ASSERT_TRUE(ui.click("Quà online (nhận theo mốc giờ)##qua_online", body));
+  EXPECT_EQ(dump_json(working), R"({"vars":{"qua_online":false}})");
+}
+
+TEST_F(BodyFixture, SectionShowsTasksThenSwitchCardsAndTheSellRow) {
+  app->settings_section = "dn";
+  ui.settle(body);
+  EXPECT_EQ(ui.items("Việc 1##chon").size(), 1u);
+  EXPECT_EQ(ui.items("Phụ##xu").size(), 1u);
+  // Both cards of the section: six and five switches.
+  for (const SectionCard& card : kSectionCards) {
+    for (const std::string_view key : card.keys) {
+      const std::string label =
+          std::string(phase_switch_row(key)->caption) + "##" + std::string(key);
+      EXPECT_EQ(ui.items(label).size(), card.section == "dn" ? 1u : 0u) << key;
+    }
+  }
+  ASSERT_TRUE(ui.click("Việc 1##chon", body));
+  ASSERT_TRUE(ui.click("Phụ##xu", body));
+  EXPECT_EQ(dump_json(working["chon"]), R"({"t1":true})");
+  EXPECT_EQ(dump_json(working["xu"]), R"({"t1":true})");
+
+  const std::string mac = std::string(phase_switch_row("p3_mac_nhanh")->caption) + "##p3_mac_nhanh";
+  ASSERT_TRUE(ui.click(mac, body));
+  EXPECT_EQ(working["vars"]["p3_mac_nhanh"], true);
+
+  ASSERT_TRUE(ui.click("##sell", body));
+  ui.type("Đá,12", body);
+  EXPECT_EQ(working["sell"], "Đá,12");
+  EXPECT_EQ(app->sell_text, "Đá,12");
+}
+
+TEST_F(BodyFixture, TextParameterStoresIntegersOrText) {
+  app->settings_section = "dn";
+  ui.settle(body);
+  // The buffer starts from the default "5".
+  EXPECT_EQ(app->edit_texts.at("t1.n"), "5");
+  ASSERT_TRUE(ui.click("##text", body));
+  ui.key(ImGuiKey_Backspace, body);
+  ui.type("007", body);
+  EXPECT_EQ(dump_json(working["ts"]["t1"]["n"]), "7");
+  ui.type("x", body);
+  EXPECT_EQ(working["ts"]["t1"]["n"], "007x");
+  ASSERT_TRUE(ui.click("##bat", body));
+  EXPECT_EQ(working["ts"]["t1"]["b"], true);
+}
+
+TEST_F(BodyFixture, ResearchCardWritesDisplayOrder) {
+  app->settings_section = "ng";
+  ui.settle(body);
+  EXPECT_FALSE(working.contains("p2_tech"));
+  ASSERT_TRUE(ui.click("Điểm Kim thuật##tech35", body));
+  EXPECT_EQ(dump_json(working["p2_tech"]), "[31,32,33,34,35]");
+  ASSERT_TRUE(ui.click("Canh Vân thuật##tech31", body));
+  EXPECT_EQ(dump_json(working["p2_tech"]), "[32,33,34,35]");
+}
+
+TEST_F(BodyFixture, TroopsRowInTrainingSection) {
+  app->settings_section = "ll";
+  ui.settle(body);
+  ASSERT_TRUE(ui.click("##troops", body));
+  ui.type("Cung:5", body);
+  EXPECT_EQ(working["troops"], "Cung:5");
+}
+
+TEST(ChoicePicker, OpenAndChoose) {
+  test::HeadlessUi ui(false);
+  const SettingsData data = test_data();
+  Json working = Json::object();
+  const ChoiceOptions options = phap_options();
+  ImVec2 centre;
+  auto body = [&] {
+    test::in_window("w", [&] {
+      choice_param_ui(options, resolve_param(working, "t", "p", Json::object()), working, "t", "p",
+                      data);
+      const ImVec2 a = ImGui::GetItemRectMin(), b = ImGui::GetItemRectMax();
+      centre = ImVec2((a.x + b.x) / 2, (a.y + b.y) / 2);
+    });
+  };
+  ui.settle(body);
+  const ImVec2 combo = centre;
+  ui.click_at(combo, body);
+  ui.settle(body);  // a new popup is hidden for its first frame while it sizes itself
+  ASSERT_TRUE(ui.click("Không dùng", body));
+  EXPECT_EQ(dump_json(working), R"({"ts":{"t":{"p":0}}})");
+  EXPECT_TRUE(working["ts"]["t"]["p"].is_number_unsigned());
+}
+
+TEST(GeneralSlots, PickAndClear) {
+  test::HeadlessUi ui(false);
+  const SettingsData data = test_data();
+  const GeneralChoices generals = {{"Na Tra · cấp 3", 9, 2, 1}, {"Dương · cấp 1", 4, 1, 2}};
+  Json working = j(R"({"ts":{"t":{"g":[9]}}})");
+  const Json desc = j(R"({"k":"g","t":"tuong","toiDa":2})");
+  std::vector<ImVec2> combos;
+  auto body = [&] {
+    combos.clear();
+    test::in_window("w", [&] {
+      general_slots_ui(desc, resolve_param(working, "t", "g", Json::object()), working, "t", "g",
+                       generals, data);
+      const ImVec2 a = ImGui::GetItemRectMin(), b = ImGui::GetItemRectMax();
+      combos.push_back(ImVec2((a.x + b.x) / 2, (a.y + b.y) / 2));
+    });
+  };
+  ui.settle(body);
+  // The last drawn picker is the second, empty slot.
+  const ImVec2 second = combos.back();
+  ui.click_at(second, body);
+  ui.settle(body);
+  ASSERT_TRUE(ui.click("Dương · cấp 1", body));
+  EXPECT_EQ(dump_json(working["ts"]["t"]["g"]), "[9,4]");
+  ui.settle(body);
+  ui.click_at(second, body);
+  ui.settle(body);
+  ASSERT_TRUE(ui.click("— trống —", body));
+  EXPECT_EQ(dump_json(working["ts"]["t"]["g"]), "[9]");
+}
+
+TEST(ListEditors, TeamsAddAndClear) {
+  test::HeadlessUi ui(false);
+  const SettingsData data = test_data();
+  Json working = Json::object();
+  const Json desc = j(R"({"k":"d","t":"doi","toiDa":2,"soDoiVip":2})");
+  auto body = [&] {
+    test::in_window("w", [&] {
+      team_list_ui(working, "t", "d", desc, resolve_param(working, "t", "d", Json::object()), {},
+                   data);
+    });
+  };
+  ui.settle(body);
+  EXPECT_FALSE(working.contains("ts"));
+  ASSERT_TRUE(ui.click("+ Thêm đội", body));
+  EXPECT_EQ(dump_json(working["ts"]["t"]["d"]), "[[],[]]");
+  ui.settle(body);
+  EXPECT_TRUE(ui.items("+ Thêm đội").empty());
+  working["ts"]["t"]["d"] = j("[[4,9],[7]]");
+  ui.settle(body);
+  ASSERT_TRUE(ui.click("✖", body, 0, 0));
+  EXPECT_EQ(dump_json(working["ts"]["t"]["d"]), "[[],[7]]");
+}
+
+TEST(ListEditors, BuildingsAddMoveRemove) {
+  test::HeadlessUi ui(false);
+  SettingsData data = test_data();
+  Json working = j(R"({"nha_cap":{"1":5},"nha_dang":[1]})");
+  std::map<std::string, std::int64_t> add_choice;
+  const Json desc = j(R"({"k":"x","t":"dsNha","ds":[[1,"Nhà chính"],[2,"Kho"]]})");
+  auto body = [&] {
+    test::in_window("w", [&] { building_list_ui(working, "t", desc, add_choice, data); });
+  };
+  ui.settle(body);
+  EXPECT_EQ(add_choice.at("t"), 1);
+  ASSERT_TRUE(ui.click("＋ Thêm", body));
+  EXPECT_EQ(dump_json(working["ts"]["t"]["dsNha"]), "[[1,30]]");
+  // The kept choice now names a listed building: adding does nothing.
+  ASSERT_TRUE(ui.click("＋ Thêm", body));
+  EXPECT_EQ(dump_json(working["ts"]["t"]["dsNha"]), "[[1,30]]");
+  add_choice["t"] = 2;
+  ASSERT_TRUE(ui.click("＋ Thêm", body));
+  EXPECT_EQ(dump_json(working["ts"]["t"]["dsNha"]), "[[1,30],[2,30]]");
+  ui.settle(body);
+  EXPECT_TRUE(ui.items("＋ Thêm").empty());
+  // "↑" on the first entry does nothing; "↓" on it swaps.
+  ASSERT_TRUE(ui.click("↑", body, 0, 0));
+  EXPECT_EQ(dump_json(working["ts"]["t"]["dsNha"]), "[[1,30],[2,30]]");
+  ASSERT_TRUE(ui.click("↓", body, 0, 0));
+  EXPECT_EQ(dump_json(working["ts"]["t"]["dsNha"]), "[[2,30],[1,30]]");
+  ASSERT_TRUE(ui.click("✖", body, 0, 1));
+  EXPECT_EQ(dump_json(working["ts"]["t"]["dsNha"]), "[[2,30]]");
+}
+
+// The registry's loader, as the editor expects it: section, draft, texts, label.
+void open_for_test(AppState& app, std::size_t index) {
+  app.settings_account = index;
+  app.settings_section = "hn";
+  if (index >= app.accounts.size()) return;
+  const Account& a = *app.accounts[index];
+  app.settings_draft = std::make_pair(account_tag(a), clone_account_cfg(a));
+  app.edit_texts.clear();
+  app.settings_label = account_tag(a);
+}
+
+struct WindowFixture : ::testing::Test {
+  WindowFixture() {
+    hooks.open_account_settings = [this](AppState& a, std::size_t i) {
+      ++opened;
+      open_for_test(a, i);
+    };
+    hooks.save_accounts = [this](const AppState&) { ++saved; };
+  }
+  void draw() { settings_window_step(*app, data, hooks); }
+  std::function<void()> body = [this] { draw(); };
+  test::HeadlessUi ui{false};
+  std::unique_ptr<AppState> app = test::app_with({{"ana", "s1"}, {"bo", "s2"}});
+  SettingsData data = test_data();
+  SettingsHooks hooks;
+  int opened = 0;
+  int saved = 0;
+};
+
+TEST_F(WindowFixture, ClosedDrawsNothing) {
+  ui.settle(body);
+  EXPECT_TRUE(ui.items("Đóng").empty());
+  EXPECT_EQ(opened, 0);
+}
+
+TEST_F(WindowFixture, OpenAndCloseLogsNothing) {
+  app->settings_account = 1;
+  ui.settle(body);
+  EXPECT_EQ(opened, 1);
+  EXPECT_EQ(app->settings_label, "bo@s2");
+  ASSERT_TRUE(ui.click("Đóng", body));
+  EXPECT_FALSE(app->settings_account);
+  EXPECT_FALSE(app->settings_draft);
+  EXPECT_FALSE(app->settings_label);
+  EXPECT_TRUE(test::log_lines(*app).empty());
+}
+
+TEST_F(WindowFixture, AnEditClosedUnsavedIsDiscardedWithOneLine) {
+  const Json before = clone_account_cfg(*app->accounts[0]);
+  app->settings_account = 0;
+  ui.settle(body);
+  ASSERT_TRUE(ui.click("🎒 Thu Thập", body));
+  ASSERT_TRUE(ui.click("Thư — nhận đính kèm##thu", body));
+  ASSERT_TRUE(ui.click("Đóng", body));
+  EXPECT_EQ(
+      test::count_lines_ending(*app, "Đã đóng Cài đặt của ana@s1 — thay đổi chưa lưu đã huỷ."), 1u);
+  EXPECT_TRUE(json_equal(clone_account_cfg(*app->accounts[0]), before));
+  EXPECT_EQ(saved, 0);
+}
+
+TEST_F(WindowFixture, SaveThenCloseLogsOnlyTheSave) {
+  app->settings_account = 0;
+  ui.settle(body);
+  ASSERT_TRUE(ui.click("🎒 Thu Thập", body));
+  ASSERT_TRUE(ui.click("Thư — nhận đính kèm##thu", body));
+  ASSERT_TRUE(ui.click("💾 Lưu cài đặt", body));
+  EXPECT_EQ(saved, 1);
+  EXPECT_EQ(clone_account_cfg(*app->accounts[0])["vars"]["thu"], false);
+  EXPECT_EQ(test::count_lines_ending(*app, "[ana@s1] Đã lưu cài đặt của ana@s1."), 1u);
+  ASSERT_TRUE(ui.click("Đóng", body));
+  EXPECT_EQ(test::log_lines(*app).size(), 1u);
+}
+
+TEST_F(WindowFixture, AnotherAccountAtTheIndexReloadsAndAPastIndexWaits) {
+  app->settings_account = 1;
+  ui.settle(body);
+  ASSERT_TRUE(ui.click("🎒 Thu Thập", body));
+  ASSERT_TRUE(ui.click("Thư — nhận đính kèm##thu", body));
+  // The open account is removed; nothing is at index 1 any more.
+  app->accounts.erase(app->accounts.begin() + 1);
+  ui.settle(body);
+  EXPECT_TRUE(ui.items("Đóng").empty());
+  EXPECT_EQ(app->settings_account, 1u);
+  // A new account reaches index 1: the window shows it, reloaded, without a log line.
+  app->accounts.push_back(test::new_account("cu", "s3"));
+  ui.settle(body);
+  EXPECT_EQ(app->settings_label, "cu@s3");
+  EXPECT_EQ(app->settings_draft->first, "cu@s3");
+  EXPECT_TRUE(json_equal(app->settings_draft->second, clone_account_cfg(*app->accounts[1])));
+  EXPECT_EQ(ui.items("Đóng").size(), 1u);
+  EXPECT_TRUE(test::log_lines(*app).empty());
+}
+
+}  // namespace
+}  // namespace omra
