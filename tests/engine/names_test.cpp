@@ -9,6 +9,13 @@
 namespace omra {
 namespace {
 
+// "#" and the id, built by appending (g++ 12 warns falsely about "#" + text at -O2).
+std::string hash_id(std::uint64_t id) {
+  std::string s = "#";
+  s += std::to_string(id);
+  return s;
+}
+
 TEST(TroopName, KnownAndUnknownIds) {
   const struct {
     std::uint64_t id;
@@ -44,7 +51,7 @@ TEST(TroopName, TableIsAscendingAndEveryRowResolves) {
   // Every id in the masked range that is not a row falls back to "#id".
   for (std::uint64_t id = 1000; id < 1064; ++id)
     if (!seen.count(id)) {
-      EXPECT_EQ(troop_name(id), "#" + std::to_string(id));
+      EXPECT_EQ(troop_name(id), hash_id(id));
     }
 }
 
@@ -73,7 +80,7 @@ TEST(NamedTypeName, ListedIdsAndGaps) {
   for (const auto& c : cases) EXPECT_EQ(named_type_name(c.id), c.name) << c.id;
   int listed = 0;
   for (std::uint64_t id = 0; id <= 300; ++id)
-    if (named_type_name(id) != "#" + std::to_string(id)) {
+    if (named_type_name(id) != hash_id(id)) {
       ++listed;
     }
   EXPECT_EQ(listed, 37);

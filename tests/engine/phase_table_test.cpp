@@ -35,7 +35,9 @@ std::vector<std::string>* g_calls = nullptr;
 
 template <int N>
 void record(const AutoCtx&, const Json&) {
-  g_calls->push_back("p" + std::to_string(N));
+  std::string name = "p";
+  name += std::to_string(N);
+  g_calls->push_back(name);
 }
 
 using PhaseTable = EngineFixture;
