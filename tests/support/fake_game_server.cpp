@@ -156,6 +156,8 @@ FakeGameServer::FakeGameServer(FakeServerOptions options, int port)
       server_(std::make_unique<httplib::Server>()) {
   std::signal(SIGPIPE, SIG_IGN);
   server_->new_task_queue = [] { return new ThreadPerConnection(); };
+  // Small replies on kept-alive connections otherwise wait out the peer's delayed ACK.
+  server_->set_tcp_nodelay(true);
   server_->set_keep_alive_max_count(1000);
   server_->set_keep_alive_timeout(options.keep_alive_seconds);
   server_->set_payload_max_length(std::size_t{256} << 20);
