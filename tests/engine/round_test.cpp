@@ -7,6 +7,7 @@
 
 #include "engine/extended_catalogue.h"
 #include "engine/phase_table.h"
+#include "engine/switches.h"
 #include "engine_fixture.h"
 
 namespace omra::testing {
@@ -14,20 +15,15 @@ namespace {
 
 // Every Pha 1 switch off, so a case shows only what it is about.
 Json pha1_off() {
-  return Json{{"qua_online", false}, {"qua_moi_ngay", false}, {"diem_danh", false},
-              {"phuc_loi", false},   {"thu", false},          {"nhiem_vu", false},
-              {"an_dan", false}};
+  Json vars = Json::object();
+  for (const SwitchRow& row : kPha1Switches) vars[std::string(row.key)] = false;
+  return vars;
 }
 
-// Every Pha 2 to Pha 6 switch off and no technology list, so no phase is due.
+// Every Pha 2 to Pha 6 switch off as well, so no phase is due by its switches.
 Json phases_off(Json vars) {
-  for (const char* k :
-       {"p2_tu_dong",  "p2_chua_thuong", "p2_sua_tuong",    "p2_chieu_mo",  "p3_xem_co_khi",
-        "p3_lo_ren",   "p3_than_tuong",  "p3_ban_do",       "p4_phong_hoa", "p4_mapnpc",
-        "p4_don_tru",  "p4_thanh_phu",   "p5_thap",         "p5_bat_chu",   "p5_ty_vo",
-        "p5_su_kien",  "p5_cu_diem",     "p5_quoc_chien",   "p5_kvk",       "p6_cho",
-        "p6_hop_dong", "p6_bang",        "p6_su_kien_panel"})
-    vars[k] = false;
+  for (const SwitchSection& section : kPhaSections)
+    for (const SwitchRow& row : section.rows) vars[std::string(row.key)] = false;
   return vars;
 }
 
