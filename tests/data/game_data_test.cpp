@@ -153,6 +153,42 @@ TEST_F(BuiltInGameData, DefaultsOverlapAndAddAndNameOnlyKnownParameters) {
   }
 }
 
+TEST_F(BuiltInGameData, DefaultValuesFitTheirDescriptors) {
+  for (const Json& t : viec()) {
+    const std::string code = json_string(t, "ma");
+    const Json defaults = default_params(code);
+    for (const Json& d : json_array(t, "ts")) {
+      const std::string k = json_string(d, "k");
+      const std::string type = json_string(d, "t");
+      SCOPED_TRACE(code + "." + k);
+      if (!defaults.contains(k)) continue;
+      const Json& v = defaults[k];
+      if (type == "chon") {
+        bool found = false;
+        for (const Json& option : json_array(d, "ds")) found = found || json_equal(option[0], v);
+        EXPECT_TRUE(found) << v.dump();
+      } else if (type == "so") {
+        ASSERT_TRUE(v.is_number());
+        EXPECT_GE(v.get<double>(), json_member(d, "min").get<double>());
+        EXPECT_LE(v.get<double>(), json_member(d, "max").get<double>());
+      } else if (type == "bat") {
+        EXPECT_TRUE(v.is_boolean());
+      } else if (type == "phap" || type == "tuong1") {
+        EXPECT_TRUE(v == Json(-1) || v == Json(0)) << v.dump();
+      } else if (type == "diem") {
+        bool found = false;
+        for (const Json& target : json_member(doc(), "tienSon"))
+          found = found || json_equal(json_member(target, "id"), v);
+        EXPECT_TRUE(found) << v.dump();
+      } else if (type == "tuong" || type == "doi" || type == "dsNha") {
+        EXPECT_TRUE(v.is_array());
+      } else if (type == "text") {
+        EXPECT_TRUE(v.is_string());
+      }
+    }
+  }
+}
+
 TEST_F(BuiltInGameData, MapTargetsAndGeneralsCarryTheirMembers) {
   const Json& targets = json_member(doc(), "tienSon");
   ASSERT_TRUE(targets.is_array());
