@@ -41,9 +41,6 @@ inline constexpr std::array<TechRow, 18> kTechTable{{
 
 namespace research_text {
 inline constexpr std::string_view kHeading = "CÔNG NGHỆ";
-inline constexpr std::string_view kGroupTechnique = "KỸ THUẬT";
-inline constexpr std::string_view kGroupMilitary = "QUÂN SỰ";
-inline constexpr std::string_view kGroupImmortal = "TIÊN THUẬT";
 inline constexpr std::string_view kLevel = "cấp {}/30 · {}";
 }  // namespace research_text
 

@@ -11,15 +11,6 @@
 #include "ui_main/widgets.h"
 
 namespace omra {
-namespace {
-
-std::string_view group_heading(std::string_view group) {
-  if (group == "Kỹ Thuật") return research_text::kGroupTechnique;
-  if (group == "Quân Sự") return research_text::kGroupMilitary;
-  return research_text::kGroupImmortal;
-}
-
-}  // namespace
 
 void tech_select_row_ui(bool checked, std::string_view name, bool& changed,
                         std::vector<std::int64_t>& selected, std::int64_t id, const Json& levels,
@@ -48,7 +39,7 @@ void research_card_ui(Json& working, const Json* player) {
   bool changed = false;
   std::string_view previous_group;
   for (const TechRow& row : kTechTable) {
-    if (row.group != previous_group) settings_ui::bold_dark_text(group_heading(row.group));
+    if (row.group != previous_group) settings_ui::bold_dark_text(upper_text(row.group));
     previous_group = row.group;
     const bool checked = std::find(selected.begin(), selected.end(), row.id) != selected.end();
     tech_select_row_ui(checked, row.name, changed, selected, row.id, levels, row.description);

@@ -85,9 +85,7 @@ std::span<const std::string_view> settings_glyph_texts() {
         body_text::kTroopsHint,
         body_text::kTroopsHeading,
         research_text::kHeading,
-        research_text::kGroupTechnique,
-        research_text::kGroupMilitary,
-        research_text::kGroupImmortal,
+
         research_text::kLevel,
         param_text::kStrongest,
         param_text::kUnused,
