@@ -1,5 +1,6 @@
 #include "app/worker.h"
 
+#include "app/login_jobs.h"
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -13,6 +14,7 @@
 #include "app/account.h"
 #include "app/auto_ctx.h"
 #include "app/log.h"
+#include "app/login_jobs.h"
 #include "app/overview_refresh.h"
 #include "client/client.h"
 #include "client/commands.h"
@@ -62,6 +64,11 @@ bool stop_requested(const Account& account) {
 // whether the session was kept (a logout during the login wins and drops it).
 bool log_in(const WorkerRefs& w, const std::string& tag, bool* stored) {
   Account& account = *w.account;
+  // A protected text that could not be unprotected is never sent as a password.
+  if (account.password_unreadable) {
+    log_line(w.log, tag, unreadable_password_line(account));
+    return false;
+  }
   const std::uint64_t generation = session_generation(account);
   std::shared_ptr<Client> client = new_client(w.options.client);
   Result<JsonPtr> player = portal_login(client, account.user, account.password, account.server);

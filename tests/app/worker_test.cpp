@@ -120,6 +120,15 @@ TEST_F(WorkerFixture, FailedLoginEndsTheWorker) {
   EXPECT_EQ(account->round_counter.load(), 0u);
 }
 
+TEST_F(WorkerFixture, UnreadablePasswordIsNeverSent) {
+  account = make_account("tester", "", "s1", quiet_cfg(), "omra-protected:v1:AAAA", true);
+  start_auto(log, loop_min, account, options());
+  ASSERT_TRUE(eventually([&] { return !account->worker_alive.load(); }));
+  EXPECT_FALSE(account->running.load());
+  EXPECT_EQ(lines_with("✖ Không giải mã được mật khẩu của tester@s1").size(), 1u);
+  EXPECT_TRUE(server.requests().empty());
+}
+
 TEST_F(WorkerFixture, StopDuringTheWaitEndsWithoutPlayerRefresh) {
   loop_min->set(1);
   start_auto(log, loop_min, account, options(120, 50ms));  // 6 s per unit
