@@ -6,7 +6,9 @@
 #include <memory>
 
 #include "app/account.h"
+#include "app/accounts_file.h"
 #include "app/log.h"
+#include "app/registry.h"
 #include "settings/body_values.h"
 #include "settings/list_values.h"
 #include "settings/param_values.h"
@@ -66,6 +68,16 @@ void settings_window_step(AppState& app, const SettingsData& data, const Setting
     app.settings_label.reset();
     app.settings_draft.reset();
   }
+}
+
+SettingsHooks program_settings_hooks() {
+  return SettingsHooks{[](AppState& app, std::size_t index) { open_account_settings(app, index); },
+                       [](const AppState& app) { save_accounts(app); }};
+}
+
+void settings_frame_step(AppState& app) {
+  static const SettingsHooks* const hooks = new SettingsHooks(program_settings_hooks());
+  settings_window_step(app, game_settings_data(), *hooks);
 }
 
 std::span<const std::string_view> settings_glyph_texts() {

@@ -24,6 +24,13 @@ struct SettingsHooks {
 // Step 9 of the frame: nothing unless an account is open in the editor.
 void settings_window_step(AppState& app, const SettingsData& data, const SettingsHooks& hooks);
 
+// The program's hooks: the registry's open_account_settings and the accounts file's
+// save_accounts.
+SettingsHooks program_settings_hooks();
+// settings_window_step with the built-in game data and the program's hooks; the settings step
+// that app_main runs each frame.
+void settings_frame_step(AppState& app);
+
 // The window's whole content.
 void settings_window_ui(AppState& app, Json& working, const GeneralChoices& generals,
                         const Json* player, bool& save, bool& close, const SettingsData& data);

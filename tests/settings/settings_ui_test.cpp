@@ -260,22 +260,12 @@ TEST(ListEditors, BuildingsAddMoveRemove) {
   EXPECT_EQ(dump_json(working["ts"]["t"]["dsNha"]), "[[2,30]]");
 }
 
-// The registry's loader, as the editor expects it: section, draft, texts, label.
-void open_for_test(AppState& app, std::size_t index) {
-  app.settings_account = index;
-  app.settings_section = "hn";
-  if (index >= app.accounts.size()) return;
-  const Account& a = *app.accounts[index];
-  app.settings_draft = std::make_pair(account_tag(a), clone_account_cfg(a));
-  app.edit_texts.clear();
-  app.settings_label = account_tag(a);
-}
-
 struct WindowFixture : ::testing::Test {
   WindowFixture() {
+    // The registry's own loader; the accounts file is not written by these tests.
     hooks.open_account_settings = [this](AppState& a, std::size_t i) {
       ++opened;
-      open_for_test(a, i);
+      program_settings_hooks().open_account_settings(a, i);
     };
     hooks.save_accounts = [this](const AppState&) { ++saved; };
   }
