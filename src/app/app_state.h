@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/lord_tables.h"
+#include "chat/chat_link_handle.h"
 #include "data/guarded.h"
 #include "data/json.h"
 
@@ -28,8 +29,9 @@ using RoundInterval = Guarded<std::int64_t>;
 struct AppState {
   // Account loaded in the settings editor.
   std::optional<std::size_t> settings_account;
-  // The chat link handle joins here with the chat panel.
   std::vector<std::shared_ptr<Account>> accounts;
+  // The realtime link of the selected account, while it has a client.
+  std::optional<ChatLink> chat_link;
 
   // Add-account form.
   std::string add_user;

@@ -2,12 +2,15 @@
 
 #include "app/account.h"
 #include "app/accounts_file.h"
+#include "app/engine_plugins.h"
 #include "app/log.h"
 #include "data/json_fields.h"
 
 namespace omra {
 
 std::unique_ptr<AppState> build_app_state() {
+  // Before any worker can run a round.
+  install_engine_plugins();
   auto app = std::make_unique<AppState>();
   app->log = make_log_sink();
   LoadedAccounts loaded = load_accounts(accounts_store(), app->log);

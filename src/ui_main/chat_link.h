@@ -11,16 +11,10 @@
 
 #include "chat/chat_channel.h"
 #include "chat/chat_inbox.h"
+#include "chat/chat_link_handle.h"
 #include "data/json.h"
 
 namespace omra {
-
-struct ChatLink {
-  ChatSender chat_outbox;
-  std::shared_ptr<ChatInbox> chat_inbox;
-  std::shared_ptr<ChatStatus> chat_status;
-  std::shared_ptr<std::atomic<bool>> stop;
-};
 
 // The session a link is started with, copied out of the client.
 struct ChatSession {

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <functional>
 
+#include "ui_main/chat_frame.h"
 #include "ui_main/fonts.h"
 #include "ui_main/format.h"
 #include "ui_main/panels.h"
@@ -99,7 +100,7 @@ void update(AppState& app, FrameContext& frame) {
   frame.request_repaint_after(kRepaintEverySeconds);
   auto_start_step(app);
   player_refresh_tick(app, std::chrono::steady_clock::now());
-  // The chat link lifecycle and the intake of received chat join here.
+  chat_frame_step(app);
 
   const ImVec2 display = ImGui::GetIO().DisplaySize;
   if (begin_panel("##top_panel", ImVec2(0, 0), ImVec2(display.x, kTopPanelHeight))) {

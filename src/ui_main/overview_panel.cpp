@@ -2,6 +2,7 @@
 
 #include <imgui.h>
 
+#include "ui_main/chat_frame.h"
 #include "ui_main/fonts.h"
 #include "ui_main/panels.h"
 #include "ui_main/texts.h"
@@ -44,7 +45,7 @@ void overview_panel_ui(AppState& app) {
   ui::space(6.0f);
   log_header_ui(app.log_show_all);
   log_list_ui(visible_log_lines(app));
-  // The chat header, history and input of the selected account join here.
+  chat_section_ui(app);
 }
 
 void online_badge_ui(const BadgeView& badge) {
