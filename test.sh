@@ -20,12 +20,15 @@ ctest --test-dir build/asan --output-on-failure -j "$jobs" --timeout 300
 
 echo "== ThreadSanitizer build (concurrency tests)"
 cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=g++ \
-  -DOMRA_TSAN=ON -DOMRA_WERROR=ON -DOMRA_CONCURRENCY_TESTS_ONLY=ON -DOMRA_BENCH=OFF -DOMRA_GUI=OFF
+  -DOMRA_TSAN=ON -DOMRA_WERROR=ON -DOMRA_CONCURRENCY_TESTS_ONLY=ON -DOMRA_BENCH=OFF
 cmake --build build/tsan -j "$jobs"
 export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
-if ctest --test-dir build/tsan -N -L concurrency | grep -q 'Total Tests: [1-9]'; then
-  ctest --test-dir build/tsan --output-on-failure -j "$jobs" -L concurrency --timeout 600
+listed=$(ctest --test-dir build/tsan -N -L concurrency)
+if ! grep -q 'Total Tests: [1-9]' <<<"$listed"; then
+  echo "no concurrency tests found in the ThreadSanitizer build"
+  exit 1
 fi
+ctest --test-dir build/tsan --output-on-failure -j "$jobs" -L concurrency --timeout 600
 
 if [ -d tests/fuzz ]; then
   echo "== libFuzzer targets (clang), ${fuzz_seconds} s each"

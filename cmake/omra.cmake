@@ -70,7 +70,7 @@ function(omra_tests layer)
     target_compile_options(test_${layer}_concurrency PRIVATE ${OMRA_WARNINGS})
     target_link_libraries(test_${layer}_concurrency PRIVATE ${T_DEPS} GTest::gtest GTest::gmock
                           GTest::gtest_main)
-    gtest_discover_tests(test_${layer}_concurrency PROPERTIES LABELS "${layer};concurrency"
+    gtest_discover_tests(test_${layer}_concurrency PROPERTIES LABELS concurrency
                          DISCOVERY_TIMEOUT 60)
   endif()
 endfunction()
