@@ -1,74 +1,9 @@
 #include "engine/name_fold.h"
 
-#include <cstdint>
+#include "data/utf8.h"
 
 namespace omra {
 namespace {
-
-constexpr char32_t kBad = 0xFFFFFFFF;
-
-// Decodes one code point at s[i], advancing i; a malformed byte comes back as kBad and is
-// passed through unchanged by the callers.
-char32_t decode(std::string_view s, std::size_t& i) {
-  const auto b0 = static_cast<unsigned char>(s[i]);
-  if (b0 < 0x80) {
-    ++i;
-    return b0;
-  }
-  int len = 0;
-  char32_t cp = 0;
-  if ((b0 & 0xE0) == 0xC0) {
-    len = 2;
-    cp = b0 & 0x1F;
-  } else if ((b0 & 0xF0) == 0xE0) {
-    len = 3;
-    cp = b0 & 0x0F;
-  } else if ((b0 & 0xF8) == 0xF0) {
-    len = 4;
-    cp = b0 & 0x07;
-  } else {
-    ++i;
-    return kBad;
-  }
-  if (i + static_cast<std::size_t>(len) > s.size()) {
-    ++i;
-    return kBad;
-  }
-  for (int k = 1; k < len; ++k) {
-    const auto b = static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]);
-    if ((b & 0xC0) != 0x80) {
-      ++i;
-      return kBad;
-    }
-    cp = (cp << 6) | (b & 0x3F);
-  }
-  i += static_cast<std::size_t>(len);
-  return cp;
-}
-
-void encode(char32_t cp, std::string& out) {
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (cp >> 18));
-    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-}
-
-bool is_space(char32_t c) {
-  return c == ' ' || (c >= 0x09 && c <= 0x0D) || c == 0x85 || c == 0xA0 || c == 0x1680 ||
-         (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F ||
-         c == 0x3000;
-}
 
 char32_t lower(char32_t c) {
   if (c >= 'A' && c <= 'Z') return c + 0x20;
@@ -89,17 +24,7 @@ char32_t lower(char32_t c) {
 }  // namespace
 
 std::string_view trim_space(std::string_view s) {
-  // Find the first and one-past-last non-space code point.
-  std::size_t i = 0, begin = s.size(), end = 0;
-  while (i < s.size()) {
-    const std::size_t at = i;
-    const char32_t c = decode(s, i);
-    if (c != kBad && is_space(c)) continue;
-    if (begin == s.size()) begin = at;
-    end = i;
-  }
-  if (begin >= end) return {};
-  return s.substr(begin, end - begin);
+  return trim_unicode_space(s);
 }
 
 std::string fold_name(std::string_view s) {
@@ -108,18 +33,20 @@ std::string fold_name(std::string_view s) {
   bool pending_space = false;
   std::size_t i = 0;
   while (i < s.size()) {
-    const std::size_t at = i;
-    const char32_t c = decode(s, i);
-    if (c != kBad && is_space(c)) {
+    const Utf8Char c = decode_utf8(s, i);
+    if (c.len != 0 && is_unicode_space(c.cp)) {
       pending_space = !out.empty();
+      i += c.len;
       continue;
     }
     if (pending_space) out += ' ';
     pending_space = false;
-    if (c == kBad)
-      out.append(s.substr(at, i - at));
-    else
-      encode(lower(c), out);
+    if (c.len == 0) {
+      out += s[i++];  // not UTF-8: kept as it is
+      continue;
+    }
+    append_utf8(out, lower(c.cp));
+    i += c.len;
   }
   return out;
 }

@@ -25,5 +25,47 @@ TEST(Utf8, TellsWellFormedFromMalformed) {
   }
 }
 
+TEST(Utf8, DecodesOneCodePointAtAnOffset) {
+  struct Case {
+    std::string_view bytes;
+    std::size_t at;
+    char32_t cp;
+    std::size_t len;  // 0: malformed there
+  };
+  const Case cases[] = {
+      {"a", 0, U'a', 1},
+      {"x\u1ebf", 1, U'\u1ebf', 3},
+      {"\U0001F310", 0, U'\U0001F310', 4},
+      {"\xc3", 0, 0, 0},              // truncated
+      {"\xc0\xa0", 0, 0, 0},          // overlong space
+      {"\xed\xa0\x80", 0, 0, 0},      // surrogate
+      {"\xf4\x90\x80\x80", 0, 0, 0},  // past U+10FFFF
+      {"\xe1\xbb", 0, 0, 0},          // cut short at the end
+      {"\xe1"
+       "a\xbf",
+       0, 0, 0},  // a plain byte where a continuation belongs
+  };
+  for (const auto& c : cases) {
+    const Utf8Char d = decode_utf8(c.bytes, c.at);
+    EXPECT_EQ(d.len, c.len) << c.bytes;
+    if (c.len != 0) {
+      EXPECT_EQ(d.cp, c.cp) << c.bytes;
+    }
+  }
+  for (const char32_t cp : {U'a', U'\u00e9', U'\u1ebf', U'\U0001F310', U'\U0010FFFF'}) {
+    std::string out;
+    append_utf8(out, cp);
+    const Utf8Char back = decode_utf8(out, 0);
+    EXPECT_EQ(back.cp, cp);
+    EXPECT_EQ(back.len, out.size());
+  }
+}
+
+TEST(Utf8, TrimsUnicodeSpaceAndKeepsMalformedBytes) {
+  EXPECT_EQ(trim_unicode_space(" \u3000 Tr\u01b0\u1eddng\u00a0 \t"), "Tr\u01b0\u1eddng");
+  EXPECT_EQ(trim_unicode_space("\u2028 \u205f"), "");
+  EXPECT_EQ(trim_unicode_space(" \xff a \xc0\xa0 "), "\xff a \xc0\xa0");
+}
+
 }  // namespace
 }  // namespace omra

@@ -25,6 +25,11 @@ TEST(FoldName, SpacesAndVietnameseCase) {
   for (const auto& c : cases) EXPECT_EQ(fold_name(c.in), c.out) << c.in;
   // Bytes that are not UTF-8 pass through rather than vanish.
   EXPECT_EQ(fold_name("A\xff B"), "a\xff b");
+  // An overlong form is not a letter or a blank: "\xc1\x81" is not 'A', "\xc0\xa0" not ' '.
+  EXPECT_EQ(fold_name("\xc1\x81\xc0\xa0"
+                      "B"),
+            "\xc1\x81\xc0\xa0"
+            "b");
 }
 
 TEST(TroopTargets, ParsesPieces) {
