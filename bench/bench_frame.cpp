@@ -11,55 +11,13 @@
 #include "app/account.h"
 #include "app/log.h"
 #include "app/settings_defaults.h"
+#include "tests/ui_main/large_player.h"
 #include "ui_main/app_main.h"
 #include "ui_main/main_window.h"
 
 namespace {
 
 using namespace omra;
-
-// A player with 10 cities of 60 buildings and every troop type, 300 generals, a 2000-item bag.
-Json large_player() {
-  Json cities = Json::array();
-  for (int c = 0; c < 10; ++c) {
-    Json buildings = Json::array();
-    for (int b = 0; b < 60; ++b)
-      buildings.push_back({{"named", b}, {"level", 10}, {"position", b}});
-    Json soldiers = Json::array();
-    for (int id : {1000, 1001, 1002, 1003, 1010, 1020, 1030, 1040, 1050, 1063})
-      soldiers.push_back({{"soldierId", id}, {"count", 12345 + c}});
-    cities.push_back({{"cityId", c},
-                      {"name", "Thành " + std::to_string(c)},
-                      {"isMain", c == 3},
-                      {"morale", 80},
-                      {"buildings", buildings},
-                      {"soldiers", soldiers}});
-  }
-  Json generals = Json::array();
-  for (int g = 0; g < 300; ++g)
-    generals.push_back({{"gi", g}, {"name", "Tướng " + std::to_string(g)}});
-  Json bag = Json::array();
-  for (int i = 0; i < 2000; ++i) bag.push_back({{"goodsId", i}, {"num", i}});
-  return {{"name", "Lý Long"},
-          {"level", 41},
-          {"power", 123456789},
-          {"money", 987654},
-          {"officialTitle", "Thái sư"},
-          {"guild", {{"name", "Phong Thần"}}},
-          {"resources",
-           {{"gold", 1},
-            {"silver", 2},
-            {"food", 3},
-            {"wood", 4},
-            {"stone", 5},
-            {"iron", 6},
-            {"population", 7}}},
-          {"cities", cities},
-          {"generals", generals},
-          {"bag", bag},
-          {"hoatLuc", {{"so", 120}}},
-          {"reputation", 4567}};
-}
 
 struct BenchWindow {
   BenchWindow() {
@@ -79,7 +37,7 @@ struct BenchWindow {
                                           i % 2 ? "s1" : "s2", normalize_cfg(Json::object())));
     }
     app.selected = 5;
-    app.accounts[5]->player.set(std::make_shared<const Json>(large_player()));
+    app.accounts[5]->player.set(std::make_shared<const Json>(test::large_player()));
     for (int i = 0; i < 600; ++i) {
       std::optional<std::string> tag;
       if (i % 3 != 0) tag = account_tag(*app.accounts[static_cast<std::size_t>(i % 7)]);
