@@ -4,11 +4,14 @@
 #include <cstdlib>
 #include <iostream>
 
+#include "client/sigpipe.h"
 #include "settings/settings_window.h"
 #include "ui_main/app_main.h"
 #include "ui_main/glyph_ranges.h"
 
 int main() {
+  // Before any thread or socket exists: image downloads may run before the first login.
+  omra::ignore_sigpipe();
   // The settings window's icons and symbols join the glyph ranges before the atlas is built.
   omra::add_glyph_texts(omra::settings_glyph_texts());
   const int rc = omra::app_main(omra::settings_frame_step);
