@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <mutex>
 #include <thread>
+#include <vector>
 
 #include "client/client.h"
 #include "client/commands.h"
@@ -143,6 +145,38 @@ TEST_F(Login, KeepAliveEveryPeriodWithItsOwnToken) {
   EXPECT_GT(server_.count(keep), before);
   a->keepalive_stop->store(true);
   b->keepalive_stop->store(true);
+}
+
+// A keep-alive comes only after the whole period, the first one too: never at login, never
+// after a single pause. Lower bounds only, so a slow machine cannot break it.
+TEST_F(Login, KeepAliveWaitsTheWholePeriodEachTime) {
+  using Clock = std::chrono::steady_clock;
+  // Shared with the observer, which a late keep-alive may still call after this test's end.
+  struct Seen {
+    std::mutex mutex;
+    std::vector<Clock::time_point> at;
+  };
+  const auto seen = std::make_shared<Seen>();
+  const std::string keep = ep().path("keep_alive");
+  server_.on_request([seen, keep](const testing::RecordedRequest& r) {
+    if (r.path != "/s2" + keep) return;
+    std::lock_guard lock(seen->mutex);
+    seen->at.push_back(Clock::now());
+  });
+  auto o = testing::test_options(server_);
+  o.keepalive_pauses = 10;
+  o.keepalive_pause = std::chrono::milliseconds(30);
+  const auto period = o.keepalive_pauses * o.keepalive_pause;
+  const auto c = new_client(o);
+  const auto logged_in = Clock::now();
+  ASSERT_TRUE(portal_login(c, "a", "p", "s2"));
+  ASSERT_TRUE(server_.wait_for("/s2" + keep, 3));
+  c->keepalive_stop->store(true);
+  std::lock_guard lock(seen->mutex);
+  const auto& sent = seen->at;
+  ASSERT_GE(sent.size(), 3u);
+  EXPECT_GE(sent[0] - logged_in, period);
+  for (std::size_t i = 1; i < sent.size(); ++i) EXPECT_GE(sent[i] - sent[i - 1], period) << i;
 }
 
 TEST_F(Login, KeepAliveEndsWhenTheClientIsDropped) {
