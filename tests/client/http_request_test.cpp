@@ -196,6 +196,17 @@ TEST_F(HttpRequest, OverCapBodiesFail) {
   ASSERT_FALSE(w);
   EXPECT_TRUE(w.error().message.starts_with("Mất phản hồi")) << w.error().message;
   EXPECT_TRUE(http_request(*c, "GET", "/fits", std::nullopt, std::nullopt, true));
+
+  // Nesting far past the limit is refused before the parser could exhaust the stack.
+  const std::string deep = std::string(200000, '[') + std::string(200000, ']');
+  server_.script("/deep", FakeReply::text(deep, 200, "application/json"));
+  server_.script("/deep_error", FakeReply::text(deep, 500, "application/json"));
+  const auto d = http_request(*c, "GET", "/deep", std::nullopt, std::nullopt, true);
+  ASSERT_FALSE(d);
+  EXPECT_EQ(d.error().message, "Phản hồi không phải JSON (HTTP 200)");
+  const auto de = http_request(*c, "GET", "/deep_error", std::nullopt, std::nullopt, true);
+  ASSERT_FALSE(de);
+  EXPECT_EQ(de.error().message, "HTTP 500");
 }
 
 TEST_F(HttpRequest, RedirectsStayOnTheOrigin) {
