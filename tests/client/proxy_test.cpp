@@ -22,7 +22,9 @@ class ThroughProxy : public ::testing::Test {
   void SetUp() override { clear(); }
   void TearDown() override { clear(); }
   static void clear() {
-    for (const char* v : {"HTTPS_PROXY", "https_proxy", "ALL_PROXY", "all_proxy"}) unsetenv(v);
+    for (const char* v : {"HTTPS_PROXY", "https_proxy", "ALL_PROXY", "all_proxy", "http_proxy",
+                          "HTTP_PROXY", "no_proxy", "NO_PROXY"})
+      unsetenv(v);
   }
   std::shared_ptr<Client> client_with(const char* variable, const std::string& proxy) {
     setenv(variable, proxy.c_str(), 1);
@@ -66,6 +68,30 @@ TEST_F(ThroughProxy, EmptyHttpsProxyMeansDirect) {
   ASSERT_TRUE(http_request(*c, "GET", "/api/game/player", std::nullopt, std::nullopt, true));
   ASSERT_EQ(server_.requests().size(), 1u);
   EXPECT_FALSE(via_proxy(server_.requests()[0]));
+}
+
+// Only the four variables choose: the HTTP client's own lookup of http_proxy and no_proxy
+// stays off, whatever the environment holds.
+TEST_F(ThroughProxy, TheHttpClientsOwnEnvironmentLookupIsOff) {
+  TinyProxy proxy;
+  struct Case {
+    std::vector<std::pair<const char*, std::string>> env;
+    bool via;
+  };
+  const std::vector<Case> cases = {
+      {{{"http_proxy", proxy.url()}, {"HTTP_PROXY", proxy.url()}}, false},
+      {{{"HTTPS_PROXY", proxy.url()}, {"no_proxy", "*"}, {"NO_PROXY", "127.0.0.1"}}, true},
+  };
+  for (const auto& k : cases) {
+    clear();
+    for (const auto& [name, value] : k.env) setenv(name, value.c_str(), 1);
+    // Still set while the requests go, where the HTTP client would look.
+    const auto c = new_client(testing::test_options(server_));
+    server_.clear_requests();
+    ASSERT_TRUE(http_request(*c, "GET", "/api/game/player", std::nullopt, std::nullopt, true));
+    ASSERT_EQ(server_.requests().size(), 1u);
+    EXPECT_EQ(via_proxy(server_.requests()[0]), k.via) << k.env[0].first;
+  }
 }
 
 TEST_F(ThroughProxy, RefusedCredentialsAreAnErrorWithoutThePassword) {
