@@ -30,7 +30,10 @@ TEST(RealtimeSettings, HostComesFromTheWebOrigin) {
   EXPECT_EQ(c.realtime_path, "/rt/");
   EXPECT_TRUE(c.extra_anchors_pem.empty());
   EXPECT_EQ(c.connect_timeout, 15s);
+  EXPECT_EQ(c.proxy_reply_timeout, 15s);
+  EXPECT_EQ(c.tls_timeout, 15s);
   EXPECT_EQ(c.upgrade_timeout, 15s);
+  EXPECT_EQ(c.send_timeout, 15s);
   EXPECT_EQ(c.stable_session, 60s);
   EXPECT_EQ(c.pause_step, 500ms);
 }
@@ -172,6 +175,67 @@ TEST(RealtimeStop, WhileConnectingToASilentPeer) {
   EXPECT_EQ(items.status->get(), kChatStopped);
   ::close(peer);
   ::close(listener);
+}
+
+// A socket on 127.0.0.1 that completes connections (the backlog does) and never says a word.
+class SilentListener {
+ public:
+  SilentListener() {
+    fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    ::listen(fd_, 8);
+    socklen_t len = sizeof a;
+    ::getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &len);
+    port_ = ntohs(a.sin_port);
+  }
+  ~SilentListener() { ::close(fd_); }
+  std::uint16_t port() const { return port_; }
+
+ private:
+  int fd_ = -1;
+  std::uint16_t port_ = 0;
+};
+
+// Each set-up step gives up after its own time-out when the peer stays silent; the others are
+// long, so only the step's own limit can end it.
+TEST(RealtimeTimeouts, SilentPeersFailTheAttempt) {
+  const auto tls = TlsContext::create(test::test_authority().ca_pem);
+  ASSERT_TRUE(tls.has_value());
+  const auto with_long_limits = [](std::uint16_t port) {
+    RealtimeConfig c = test::local_config(port);
+    c.connect_timeout = c.proxy_reply_timeout = c.tls_timeout = c.upgrade_timeout = 120s;
+    return c;
+  };
+  std::atomic<bool> stop{false};
+  const auto connect_fails = [&](const RealtimeConfig& config, const std::string& step) {
+    const auto began = std::chrono::steady_clock::now();
+    const auto stream = realtime_connect(config, *tls, "/s1", "tok", stop);
+    ASSERT_FALSE(stream.has_value()) << step;
+    EXPECT_EQ(stream.error().message, step + ": timed out");
+    EXPECT_LT(std::chrono::steady_clock::now() - began, 60s) << step;
+  };
+  {
+    SilentListener peer;
+    RealtimeConfig c = with_long_limits(peer.port());
+    c.tls_timeout = 300ms;
+    connect_fails(c, "TLS handshake");
+  }
+  {
+    SilentListener proxy;
+    test::ProxyEnvGuard env("http://127.0.0.1:" + std::to_string(proxy.port()));
+    RealtimeConfig c = with_long_limits(4430);
+    c.proxy_reply_timeout = 300ms;
+    connect_fails(c, "reply");
+  }
+  {
+    test::RawFrameServer server({RawScript{RawScript::Reply::custom, "", {}, false, false}});
+    RealtimeConfig c = with_long_limits(server.port());
+    c.upgrade_timeout = 300ms;
+    connect_fails(c, "upgrade reply");
+  }
 }
 
 TEST(RealtimeStop, DuringTheReconnectPause) {
