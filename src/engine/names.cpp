@@ -12,8 +12,8 @@ constexpr std::uint64_t troop_mask() {
   return mask;
 }
 
+// Appending (not "#" + text) keeps g++ 12 at -O2 from a false -Wrestrict warning.
 std::string unknown_id(std::uint64_t id) {
-  // Appending (not "#" + text) keeps g++ 12 at -O2 from a false -Wrestrict warning.
   std::string out = "#";
   out += std::to_string(id);
   return out;
@@ -101,6 +101,12 @@ std::string_view type_name_or_empty(std::uint64_t id) {
 }
 
 }  // namespace
+
+std::string unknown_id_text(std::int64_t id) {
+  std::string out = "#";
+  out += std::to_string(id);
+  return out;
+}
 
 std::string troop_name(std::uint64_t id) {
   static constexpr std::uint64_t kMask = troop_mask();

@@ -46,6 +46,9 @@ inline constexpr std::array<TroopRow, 25> kTroopTable{{
     {1063, "Cấm Vệ Quân"},
 }};
 
+// "#" and the id: how an id without a name is shown.
+std::string unknown_id_text(std::int64_t id);
+
 // The row's name, or "#" and the id for an id outside the table.
 std::string troop_name(std::uint64_t id);
 

@@ -111,7 +111,7 @@ std::int64_t cost_total(const Json& cost) {
 }
 
 std::string type_name(std::int64_t id) {
-  if (id < 0) return "#" + std::to_string(id);
+  if (id < 0) return unknown_id_text(id);
   return named_type_name(static_cast<std::uint64_t>(id));
 }
 

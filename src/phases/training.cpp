@@ -18,7 +18,7 @@ namespace omra {
 namespace {
 
 std::string troop(std::int64_t id) {
-  if (id < 0) return "#" + std::to_string(id);
+  if (id < 0) return unknown_id_text(id);
   return troop_name(static_cast<std::uint64_t>(id));
 }
 

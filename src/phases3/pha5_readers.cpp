@@ -13,7 +13,7 @@ std::optional<std::string> tournament_stage(const Json& reply) {
   if (!reply.is_object()) return std::nullopt;
   std::string stage =
       json_string(reply, reply.contains("giaiDoan") ? "giaiDoan" : std::string_view("phase"));
-  if (stage.empty()) stage = "?";
+  if (stage.empty()) return std::string(1, '?');
   return stage;
 }
 

@@ -3,6 +3,7 @@
 #include <cstddef>
 
 #include "data/saturating.h"
+#include "engine/names.h"
 #include "settings/json_int.h"
 
 namespace omra {
@@ -64,7 +65,7 @@ Shown general_shown(const GeneralChoices& generals, std::int64_t slot) {
   if (slot < 0) return {std::string(slot_text::kEmpty), std::nullopt};
   for (const GeneralChoice& g : generals)
     if (g.gi == slot) return {g.label, make_image_key(g.gioi, g.icon)};
-  return {"#" + std::to_string(slot), std::nullopt};
+  return {unknown_id_text(slot), std::nullopt};
 }
 
 }  // namespace omra
