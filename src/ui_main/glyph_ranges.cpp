@@ -16,6 +16,7 @@ constexpr ImWchar kBlocks[] = {
     0x2000, 0x206F,  // general punctuation (— … “ ” ·)
     0x20A0, 0x20CF,  // currency (₫)
     0x2190, 0x21FF,  // arrows
+    0x2200, 0x22FF,  // mathematical operators (≥ in log lines)
     0x2500, 0x25FF,  // box drawing, block elements, geometric shapes (▶ ■ ● ○)
     0x2600, 0x27BF,  // miscellaneous symbols and dingbats (⚙ ⚠ ✔ ✖)
     0x2B00, 0x2BFF,  // miscellaneous symbols and arrows (⭐)

@@ -33,7 +33,7 @@ constexpr std::string_view kVietnamese =
     "AÀÁẢÃẠĂẰẮẲẴẶÂẦẤẨẪẬEÈÉẺẼẸÊỀẾỂỄỆIÌÍỈĨỊOÒÓỎÕỌÔỒỐỔỖỘƠỜỚỞỠỢUÙÚỦŨỤƯỪỨỬỮỰYỲÝỶỸỴĐ";
 
 // Symbols that log lines and labels use besides those in texts.h.
-constexpr std::string_view kSymbols = "—…·“”→←▶■●○✔✖⚙⚠!#";
+constexpr std::string_view kSymbols = "—…·“”→←▶■●○✔✖⚙⚠≥!#";
 
 class FontsTest : public ::testing::Test {
  protected:
