@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds with AddressSanitizer and UndefinedBehaviorSanitizer and
 # runs every test, then builds the concurrency tests with ThreadSanitizer and runs them, then
-# runs each fuzz target for a short fixed time.
+# builds release versions with both compilers, then runs each fuzz target for a short fixed time.
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -29,6 +29,15 @@ if ! grep -q 'Total Tests: [1-9]' <<<"$listed"; then
   exit 1
 fi
 ctest --test-dir build/tsan --output-on-failure -j "$jobs" -L concurrency --timeout 600
+
+# Optimised builds warn about things debug builds do not; both compilers must stay quiet.
+echo "== Release builds (g++ and clang), warnings as errors"
+cmake -S . -B build/release-gcc -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=g++ \
+  -DOMRA_WERROR=ON -DOMRA_TESTS=OFF
+cmake --build build/release-gcc -j "$jobs"
+cmake -S . -B build/release-clang -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_C_COMPILER=clang \
+  -DCMAKE_CXX_COMPILER=clang++ -DOMRA_WERROR=ON
+cmake --build build/release-clang -j "$jobs"
 
 if [ -d tests/fuzz ]; then
   echo "== libFuzzer targets (clang), ${fuzz_seconds} s each"
