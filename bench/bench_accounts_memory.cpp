@@ -17,8 +17,8 @@
 #include "app/worker.h"
 #include "client/client.h"
 #include "client/commands.h"
-#include "engine/switches.h"
 #include "tests/support/fake_game_server.h"
+#include "tests/support/quiet_cfg.h"
 
 namespace omra {
 namespace {
@@ -35,14 +35,6 @@ std::int64_t resident_bytes() {
   const int read = std::fscanf(f, "%ld %ld", &pages_total, &pages_resident);
   std::fclose(f);
   return read == 2 ? static_cast<std::int64_t>(pages_resident) * sysconf(_SC_PAGESIZE) : 0;
-}
-
-Json quiet_cfg() {
-  Json vars = Json::object();
-  for (const SwitchRow& row : kPha1Switches) vars[std::string(row.key)] = false;
-  for (const SwitchSection& section : kPhaSections)
-    for (const SwitchRow& row : section.rows) vars[std::string(row.key)] = false;
-  return Json{{"chon", Json::object()}, {"vars", vars}, {"p2_tech", Json::array()}};
 }
 
 void BM_AccountsMemory(benchmark::State& state) {
@@ -66,7 +58,7 @@ void BM_AccountsMemory(benchmark::State& state) {
     const std::int64_t before = resident_bytes();
     std::vector<std::shared_ptr<Account>> accounts;
     for (int i = 0; i < kAccounts; ++i) {
-      accounts.push_back(make_account("mem" + std::to_string(i), "pw", "s1", quiet_cfg()));
+      accounts.push_back(make_account("mem" + std::to_string(i), "pw", "s1", testing::quiet_cfg()));
       start_auto(log, loop_min, accounts.back(), options);
     }
     for (const auto& a : accounts)

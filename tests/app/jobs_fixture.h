@@ -18,19 +18,10 @@
 #include "app/settings_defaults.h"
 #include "client/client.h"
 #include "client/login.h"
+#include "tests/support/eventually.h"
 #include "tests/support/fake_game_server.h"
 
 namespace omra::testing {
-
-inline bool eventually(const std::function<bool()>& condition,
-                       std::chrono::milliseconds limit = std::chrono::seconds(20)) {
-  const auto end = std::chrono::steady_clock::now() + limit;
-  while (std::chrono::steady_clock::now() < end) {
-    if (condition()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }
-  return condition();
-}
 
 class JobsFixture : public ::testing::Test {
  protected:

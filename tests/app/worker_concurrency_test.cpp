@@ -13,33 +13,21 @@
 
 #include "app/account.h"
 #include "app/log.h"
-#include "engine/switches.h"
+#include "tests/support/eventually.h"
 #include "tests/support/fake_game_server.h"
+#include "tests/support/quiet_cfg.h"
 
 namespace omra {
 namespace {
 
 using namespace std::chrono_literals;
+using testing::eventually;
 using testing::FakeGameServer;
 using testing::FakeReply;
+using testing::quiet_cfg;
 
-// Rounds that send as little as possible: every switch off, no technology list.
-Json quiet_cfg() {
-  Json vars = Json::object();
-  for (const SwitchRow& row : kPha1Switches) vars[std::string(row.key)] = false;
-  for (const SwitchSection& section : kPhaSections)
-    for (const SwitchRow& row : section.rows) vars[std::string(row.key)] = false;
-  return Json{{"chon", Json::object()}, {"vars", vars}, {"p2_tech", Json::array()}};
-}
-
-bool eventually(const std::function<bool()>& condition, std::chrono::milliseconds limit = 60s) {
-  const auto end = std::chrono::steady_clock::now() + limit;
-  while (std::chrono::steady_clock::now() < end) {
-    if (condition()) return true;
-    std::this_thread::sleep_for(2ms);
-  }
-  return condition();
-}
+// Many workers at once on a loaded machine: wait longer than the usual limit.
+constexpr std::chrono::milliseconds kLimit = 60s;
 
 // Live worker threads of one account, counted by the worker's own probe.
 struct LiveCount {
@@ -107,13 +95,13 @@ TEST(WorkerConcurrency, StartStopLogoutStormsLeaveOneWorkerAndEndStopped) {
   // then lands while workers are busy.
   for (int i = 0; i < kAccounts; ++i) start_auto(log, loop_min, accounts[i], options[i]);
   for (int i = 0; i < kAccounts; ++i)
-    ASSERT_TRUE(eventually([&] { return accounts[i]->round_counter.load() > 0; }));
+    ASSERT_TRUE(eventually([&] { return accounts[i]->round_counter.load() > 0; }, kLimit));
 
   for (int i = 0; i < kAccounts; ++i) stop_auto(log, accounts[i]);
   for (int i = 0; i < kAccounts; ++i) {
     SCOPED_TRACE(i);
-    ASSERT_TRUE(eventually([&] { return !accounts[i]->worker_alive.load(); }));
-    EXPECT_TRUE(eventually([&] { return live[i].now.load() == 0; }));
+    ASSERT_TRUE(eventually([&] { return !accounts[i]->worker_alive.load(); }, kLimit));
+    EXPECT_TRUE(eventually([&] { return live[i].now.load() == 0; }, kLimit));
     EXPECT_LE(live[i].most.load(), 1);
     EXPECT_FALSE(accounts[i]->running.load());
     EXPECT_TRUE(accounts[i]->stop_requested.load());
@@ -143,7 +131,7 @@ TEST(WorkerConcurrency, LogoutDuringLoginLeavesTheAccountLoggedOut) {
   start_auto(log, loop_min, account, options);
   ASSERT_TRUE(server.wait_for("/api/auth/ticket", 1));
   log_out(log, account);
-  ASSERT_TRUE(eventually([&] { return !account->worker_alive.load(); }));
+  ASSERT_TRUE(eventually([&] { return !account->worker_alive.load(); }, kLimit));
 
   EXPECT_FALSE(account_has_client(*account));
   EXPECT_EQ(account_ctx(*account), nullptr);

@@ -13,33 +13,18 @@
 #include "app/log.h"
 #include "client/commands.h"
 #include "data/json_fields.h"
-#include "engine/switches.h"
+#include "tests/support/eventually.h"
 #include "tests/support/fake_game_server.h"
+#include "tests/support/quiet_cfg.h"
 
 namespace omra {
 namespace {
 
 using namespace std::chrono_literals;
+using testing::eventually;
 using testing::FakeGameServer;
 using testing::FakeReply;
-
-// Rounds that send as little as possible: every switch off, no technology list.
-Json quiet_cfg() {
-  Json vars = Json::object();
-  for (const SwitchRow& row : kPha1Switches) vars[std::string(row.key)] = false;
-  for (const SwitchSection& section : kPhaSections)
-    for (const SwitchRow& row : section.rows) vars[std::string(row.key)] = false;
-  return Json{{"chon", Json::object()}, {"vars", vars}, {"p2_tech", Json::array()}};
-}
-
-bool eventually(const std::function<bool()>& condition, std::chrono::milliseconds limit = 20s) {
-  const auto end = std::chrono::steady_clock::now() + limit;
-  while (std::chrono::steady_clock::now() < end) {
-    if (condition()) return true;
-    std::this_thread::sleep_for(2ms);
-  }
-  return condition();
-}
+using testing::quiet_cfg;
 
 struct WorkerFixture : ::testing::Test {
   FakeGameServer server;

@@ -19,6 +19,7 @@
 #include <stdexcept>
 
 #include "chat/ws_handshake.h"
+#include "tests/support/eventually.h"
 
 namespace omra::test {
 namespace fs = std::filesystem;
@@ -453,12 +454,7 @@ LinkCells make_link_cells(std::string prefix, std::string token) {
 }
 
 bool eventually(const std::function<bool()>& pred, std::chrono::milliseconds timeout) {
-  const auto deadline = std::chrono::steady_clock::now() + timeout;
-  while (!pred()) {
-    if (std::chrono::steady_clock::now() >= deadline) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  return true;
+  return omra::testing::eventually(pred, timeout, std::chrono::milliseconds(10));
 }
 
 LinkThread::LinkThread(RealtimeLinkItems items, RealtimeConfig config)

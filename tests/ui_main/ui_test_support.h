@@ -18,6 +18,7 @@
 #include "app/app_state.h"
 #include "app/log.h"
 #include "app/settings_defaults.h"
+#include "tests/support/eventually.h"
 #include "tests/support/fake_game_server.h"
 #include "tests/ui_main/large_player.h"
 
@@ -62,12 +63,7 @@ inline std::size_t count_lines_containing(const AppState& app, const std::string
 
 inline bool wait_until(const std::function<bool()>& done,
                        std::chrono::milliseconds timeout = std::chrono::seconds(20)) {
-  const auto end = std::chrono::steady_clock::now() + timeout;
-  while (std::chrono::steady_clock::now() < end) {
-    if (done()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  return done();
+  return testing::eventually(done, timeout, std::chrono::milliseconds(5));
 }
 
 // The fake game server, made the program's game origin through OMRA_ENDPOINTS. Must be made
