@@ -12,7 +12,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "data/process.h"
+#include "ui_main/browser.h"
 
 namespace omra {
 namespace {
@@ -71,8 +71,7 @@ int run_window_shell(const WindowOptions& options, const CreatorFn& creator) {
   ImGui_ImplOpenGL3_Init("#version 130");
 
   const auto open_url = [](const std::string& url) {
-    // The address is the single argument; no shell sees it.
-    if (!spawn_detached({"xdg-open", url})) std::fprintf(stderr, "xdg-open không chạy được\n");
+    if (!open_in_browser(url)) std::fprintf(stderr, "xdg-open không chạy được\n");
   };
 
   double wait = 0.0;

@@ -1,0 +1,12 @@
+#pragma once
+// Opening an address in the system's web browser.
+
+#include <string>
+
+namespace omra {
+
+// Starts "xdg-open" directly with the address as its single argument, so no shell ever reads
+// the address. False when it could not be started.
+bool open_in_browser(const std::string& url);
+
+}  // namespace omra
