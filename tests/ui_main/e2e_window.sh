@@ -2,7 +2,7 @@
 # End to end: the real program under Xvfb against the standalone fake game server.
 # Two accounts with "auto_on_open" on and "loop_min" 0: the first rounds of both show on
 # standard output, a screenshot shows the account list and the log, and closing the window
-# ends the program with status 0 and no sanitizer report.
+# ends the program with status 0, no sanitizer report and accounts.json as it was.
 #
 # e2e_window.sh <auto-omra> <fake-game-server> <x11_window_tool> <project dir>
 set -euo pipefail
@@ -62,6 +62,7 @@ cat >"$work/accounts.json" <<'JSON'
   "cfg": {"loop_min": 0, "auto_on_open": true}
 }
 JSON
+cp "$work/accounts.json" "$work/accounts.before"
 
 export OMRA_ENDPOINTS="$work/endpoints.json"
 export ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0:abort_on_error=0:exitcode=86"
@@ -122,6 +123,8 @@ wait "$app_pid" || status=$?
 if grep -qE 'AddressSanitizer|LeakSanitizer|runtime error:|ThreadSanitizer' "$work/stderr"; then
   fail "sanitizer report"
 fi
-# No password on standard output.
-if grep -q 'mật khẩu' "$work/stdout"; then fail "a password reached standard output"; fi
+# Nothing is saved at exit.
+cmp -s "$work/accounts.json" "$work/accounts.before" || fail "accounts.json changed at exit"
+# No password printed.
+if grep -q 'mật khẩu' "$work/stdout" "$work/stderr"; then fail "a password was printed"; fi
 echo "PASS"
