@@ -15,6 +15,7 @@
 #include "settings/task_card.h"
 #include "tests/ui_main/headless_ui.h"
 #include "tests/ui_main/ui_test_support.h"
+#include "ui_main/main_window.h"
 
 namespace omra {
 namespace {
@@ -341,6 +342,25 @@ TEST_F(WindowFixture, AnotherAccountAtTheIndexReloadsAndAPastIndexWaits) {
   EXPECT_TRUE(json_equal(app->settings_draft->second, clone_account_cfg(*app->accounts[1])));
   EXPECT_EQ(ui.items("Đóng").size(), 1u);
   EXPECT_TRUE(test::log_lines(*app).empty());
+}
+
+TEST_F(WindowFixture, TheAccountListMenuOfTheMainWindowOpensIt) {
+  auto frame = [this] {
+    FrameContext fc;
+    fc.settings_window = [this](AppState& a) { settings_window_step(a, data, hooks); };
+    update(*app, fc);
+  };
+  ui.settle(frame);
+  EXPECT_TRUE(ui.items("💾 Lưu cài đặt").empty());
+  ASSERT_TRUE(ui.click("bo", frame, 1));
+  ui.settle(frame, 2);
+  ASSERT_TRUE(ui.click("⚙ Cài đặt — bo@s2", frame));
+  EXPECT_EQ(app->selected, 1u);
+  EXPECT_EQ(app->settings_label, "bo@s2");
+  EXPECT_EQ(ui.items("💾 Lưu cài đặt").size(), 1u);
+  ASSERT_TRUE(ui.click("Đóng", frame));
+  ui.settle(frame);
+  EXPECT_TRUE(ui.items("💾 Lưu cài đặt").empty());
 }
 
 }  // namespace
