@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "client/client.h"
 #include "client/endpoints.h"
 #include "data/json_fields.h"
 #include "headless_ui.h"
@@ -224,6 +225,34 @@ TEST_F(Window, OverviewWithADocument) {
   for (int i = 0; i < 700; ++i) log_line(app->log, std::nullopt, "dòng " + std::to_string(i));
   ui.settle(body());
   EXPECT_FALSE(ui.items("Cá nhân").empty());
+}
+
+TEST_F(Window, ChatLinkFollowsTheSelectedLoginAndStopsOnLogout) {
+  test::GameOrigin origin;  // the link tries the loopback server, never the outside
+  ui.settle(body());
+  EXPECT_FALSE(app->chat_link);
+  const std::shared_ptr<Account> a = app->accounts[0];
+  auto client = new_client();
+  // No token: the logout job sends nothing.
+  client->session.with([](ClientSession& s) { s.prefix = "/s1"; });
+  ASSERT_TRUE(store_session(*a, session_generation(*a), client, nullptr));
+  frame();
+  ASSERT_TRUE(app->chat_link);
+  EXPECT_EQ(app->chat_link_key, std::optional<std::string>("an@s1"));
+  const auto stop = app->chat_link->stop;
+  const auto status = app->chat_link->chat_status;
+  app->chat_history.push_back(Json{{"ch", "world"}, {"text", "xin chào"}});
+
+  ASSERT_TRUE(click("an", 1));
+  ui.settle(body(), 2);
+  ASSERT_TRUE(click("Đăng xuất"));
+  frame();
+  EXPECT_FALSE(app->chat_link);
+  EXPECT_FALSE(app->chat_link_key);
+  EXPECT_TRUE(app->chat_history.empty());
+  EXPECT_TRUE(stop->load());
+  // The link thread sees the flag and ends before the process does.
+  EXPECT_TRUE(test::wait_until([&] { return status->get() == kChatStopped; }));
 }
 
 }  // namespace
