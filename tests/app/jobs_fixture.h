@@ -20,6 +20,7 @@
 #include "client/login.h"
 #include "tests/support/eventually.h"
 #include "tests/support/fake_game_server.h"
+#include "tests/support/fake_server_options.h"
 
 namespace omra::testing {
 
@@ -33,15 +34,7 @@ class JobsFixture : public ::testing::Test {
   }
   ~JobsFixture() override { ::close(out_fd_); }
 
-  ClientOptions options() const {
-    ClientOptions o;
-    o.endpoints = server.shared_endpoints_for_test();
-    o.request_timeout = std::chrono::seconds(10);
-    o.connect_timeout = std::chrono::seconds(10);
-    o.keepalive_pauses = 2;
-    o.keepalive_pause = std::chrono::milliseconds(10);
-    return o;
-  }
+  ClientOptions options() const { return test_options(server); }
 
   std::shared_ptr<Account> new_account(const std::string& user = "tester",
                                        const std::string& password = "pw",

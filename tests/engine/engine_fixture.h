@@ -18,17 +18,14 @@
 #include "client/client.h"
 #include "client/commands.h"
 #include "tests/support/fake_game_server.h"
+#include "tests/support/fake_server_options.h"
 
 namespace omra::testing {
 
 class EngineFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    ClientOptions o;
-    o.endpoints = server.shared_endpoints_for_test();
-    o.request_timeout = std::chrono::seconds(10);
-    o.connect_timeout = std::chrono::seconds(10);
-    client = new_client(o);
+    client = new_client(fake_server_options(server));
     log_in(FakeGameServer::default_player());
   }
 

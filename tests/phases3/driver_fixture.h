@@ -15,17 +15,14 @@
 #include "client/login.h"
 #include "data/json_fields.h"
 #include "tests/support/fake_game_server.h"
+#include "tests/support/fake_server_options.h"
 
 namespace omra::testing {
 
 class DriverTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ClientOptions o;
-    o.endpoints = server.shared_endpoints_for_test();
-    o.request_timeout = std::chrono::seconds(10);
-    o.connect_timeout = std::chrono::seconds(10);
-    client = new_client(o);
+    client = new_client(fake_server_options(server));
     ASSERT_TRUE(portal_login(client, "tester", "secret", "s1").has_value());
     // The keep-alive thread would add its posts to the request log.
     client->keepalive_stop->store(true);
