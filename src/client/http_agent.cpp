@@ -6,16 +6,13 @@
 #include <mutex>
 #include <string_view>
 
+#include "client/curl_setup.h"
+
 namespace omra {
 namespace {
 
 // Idle handles kept for reuse; more may exist while many threads send at once.
 constexpr std::size_t kMaxIdleHandles = 4;
-
-void global_init() {
-  static std::once_flag once;
-  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
 
 struct Transfer {
   std::string body;
@@ -75,7 +72,7 @@ std::string mask_credentials(std::string text, const std::string& secret) {
 }
 
 HttpAgent::HttpAgent(HttpAgentOptions options) : options_(std::move(options)) {
-  global_init();
+  curl_init_once();
   if (options_.proxy.empty()) return;
   CURLU* u = curl_url();
   if (curl_url_set(u, CURLUPART_URL, options_.proxy.c_str(),
@@ -138,22 +135,12 @@ HttpOutcome HttpAgent::perform(const HttpExchange& ex) {
   headers = curl_slist_append(headers, "Expect:");
 
   curl_easy_setopt(h, CURLOPT_URL, ex.url.c_str());
-  curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, static_cast<long>(options_.request_timeout.count()));
+  // TLS always verified; redirects are judged by the caller (same origin only).
+  set_transfer_basics(h, options_.proxy, options_.request_timeout);
   curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS,
                    static_cast<long>(options_.connect_timeout.count()));
-  // TLS is always verified, chain and host name, TLS 1.2 or newer; also towards a TLS proxy.
-  curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
-  curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
+  // TLS 1.2 or newer.
   curl_easy_setopt(h, CURLOPT_SSLVERSION, static_cast<long>(CURL_SSLVERSION_TLSv1_2));
-  curl_easy_setopt(h, CURLOPT_PROXY_SSL_VERIFYPEER, 1L);
-  curl_easy_setopt(h, CURLOPT_PROXY_SSL_VERIFYHOST, 2L);
-  // An explicit proxy, or "" for direct: the HTTP client never looks at the environment itself.
-  curl_easy_setopt(h, CURLOPT_PROXY, options_.proxy.c_str());
-  curl_easy_setopt(h, CURLOPT_NOPROXY, "");
-  // Redirects are judged by the caller (same origin only).
-  curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 0L);
   curl_easy_setopt(h, CURLOPT_HTTPHEADER, headers);
   if (ex.get) {
     curl_easy_setopt(h, CURLOPT_HTTPGET, 1L);
