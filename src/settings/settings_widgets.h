@@ -11,10 +11,10 @@
 
 namespace omra::settings_ui {
 
-inline constexpr colour::Rgba kCardText = 0xff15202b;
-inline constexpr colour::Rgba kCardHint = 0xff455a6b;
-inline constexpr colour::Rgba kCardFill = 0xffd2e9f3;
-inline constexpr colour::Rgba kSaveGreen = 0xff39a657;
+inline constexpr colour::Rgba kCardText = colour::kCardText;
+inline constexpr colour::Rgba kCardHint = colour::kHint;
+inline constexpr colour::Rgba kCardFill = colour::kCardFill;
+inline constexpr colour::Rgba kSaveGreen = colour::kSendGreen;
 
 // A card of the body: margin 10, light fill, corners 6, as wide as the body allows (at least
 // 200). Every begin_card needs its end_card.

@@ -19,8 +19,6 @@
 namespace omra {
 namespace {
 
-constexpr colour::Rgba kSendGreen = 0xff39a657;
-
 std::string own_name(const Account& account) {
   const JsonPtr player = account.player.get();
   if (player) return json_string(*player, "name");
@@ -118,7 +116,7 @@ void chat_panel_ui(ChatInputState state) {
   const bool enter = ImGui::InputTextWithHint("##chat_input", chat_text::kInputHint.data(),
                                               &state.input, ImGuiInputTextFlags_EnterReturnsTrue);
   ImGui::SameLine();
-  const bool clicked = ui::filled_button(chat_text::kSend.data(), kSendGreen);
+  const bool clicked = ui::filled_button(chat_text::kSend.data(), colour::kSendGreen);
   if (!enter && !clicked) return;
   press_chat_send(state, std::chrono::steady_clock::now(), unix_ms_now());
   storage->SetBool(refocus, true);

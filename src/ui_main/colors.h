@@ -50,6 +50,12 @@ inline constexpr Rgba kEmptyBox = 0xffd8d8d8;
 // Log and chat lists.
 inline constexpr Rgba kListFill = 0xffffffff;
 
+// Chat's "Gửi" and the settings window's "💾 Lưu cài đặt".
+inline constexpr Rgba kSendGreen = 0xff39a657;
+// Settings window cards: dark text and the light fill behind it (hints use kHint).
+inline constexpr Rgba kCardText = 0xff15202b;
+inline constexpr Rgba kCardFill = 0xffd2e9f3;
+
 // Value boxes of the summary by colour name.
 inline constexpr Rgba kOrange = 0xff129cf3;
 inline constexpr Rgba kPurple = 0xffcd5c6c;
