@@ -86,9 +86,14 @@ ClientError error_reply(long status, const Json& body) {
   return e;
 }
 
-Result<Json> reply_result(long status, std::string_view body) {
+Result<Json> reply_result(long status, std::string_view body, bool retry) {
   const bool blank = is_blank(body);
   std::optional<Json> parsed = blank ? std::optional<Json>() : parse_json(body);
+  // Past the nesting cap a reply fails like one past the size cap, and is never resent.
+  if (!blank && !parsed && json_too_deep(body)) {
+    const std::string why = "JSON lồng quá " + std::to_string(kMaxJsonDepth) + " tầng";
+    return plain(retry ? network_error_text(why) : lost_write_text(why));
+  }
   if (status >= 400) return error_reply(status, parsed ? *parsed : Json(nullptr));
   if (blank) return Json(nullptr);
   if (!parsed) {
@@ -161,7 +166,7 @@ Result<Json> http_request(Client& client, std::string_view method, std::string_v
         }
         continue;
       }
-      return reply_result(out.status, out.body);
+      return reply_result(out.status, out.body, retry);
     }
   }
   return plain(network_error_text(last_error));

@@ -26,8 +26,9 @@ Result<Json> http_request(Client& client, std::string_view method, std::string_v
                           bool retry);
 
 // The result of a reply read whole: below 400 its JSON (null for an empty body, an error for a
-// body that is not JSON), else the ClientError built from its "message" and "code".
-Result<Json> reply_result(long status, std::string_view body);
+// body that is not JSON), else the ClientError built from its "message" and "code". A body
+// nested past the cap fails as a network error (`retry` tells which of the two texts).
+Result<Json> reply_result(long status, std::string_view body, bool retry = true);
 
 // The ClientError of a reply with status 400 or more, from its parsed body (null if not JSON).
 ClientError error_reply(long status, const Json& body);

@@ -45,6 +45,10 @@ bool depth_within(std::string_view text, std::size_t max_depth) {
 
 }  // namespace
 
+bool json_too_deep(std::string_view text, std::size_t max_depth) {
+  return !depth_within(text, max_depth);
+}
+
 std::optional<Json> parse_json(std::string_view text, std::string* error, std::size_t max_depth) {
   if (!depth_within(text, max_depth)) {
     if (error) *error = "JSON nested deeper than " + std::to_string(max_depth) + " levels";

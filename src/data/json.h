@@ -28,6 +28,9 @@ struct JsonParseError {
 std::optional<Json> parse_json(std::string_view text, std::string* error = nullptr,
                                std::size_t max_depth = kMaxJsonDepth);
 
+// True when brackets outside strings nest deeper than max_depth.
+bool json_too_deep(std::string_view text, std::size_t max_depth = kMaxJsonDepth);
+
 // Compact form; invalid UTF-8 in strings is replaced, never thrown.
 std::string dump_json(const Json& v);
 

@@ -50,10 +50,11 @@ TEST(ClientError, SuccessBodies) {
     EXPECT_EQ(r.error().message, "Phản hồi không phải JSON (HTTP 200)");
     EXPECT_EQ(r.error().code, std::nullopt);
   }
-  // Nesting past the cap is not JSON for us, and never a crash.
+  // Nesting past the cap fails like an over-size body, whatever the status, never a crash.
   const std::string deep = std::string(600, '[') + std::string(600, ']');
-  EXPECT_FALSE(reply_result(200, deep));
-  EXPECT_EQ(reply_result(500, deep).error().message, "HTTP 500");
+  EXPECT_EQ(reply_result(200, deep).error().message, "Lỗi mạng: JSON lồng quá 512 tầng");
+  EXPECT_EQ(reply_result(500, deep).error().message, "Lỗi mạng: JSON lồng quá 512 tầng");
+  EXPECT_TRUE(reply_result(200, deep, false).error().message.starts_with("Mất phản hồi"));
   const std::string ok_depth = std::string(500, '[') + std::string(500, ']');
   EXPECT_TRUE(reply_result(200, ok_depth));
 }

@@ -197,16 +197,21 @@ TEST_F(HttpRequest, OverCapBodiesFail) {
   EXPECT_TRUE(w.error().message.starts_with("Mất phản hồi")) << w.error().message;
   EXPECT_TRUE(http_request(*c, "GET", "/fits", std::nullopt, std::nullopt, true));
 
-  // Nesting far past the limit is refused before the parser could exhaust the stack.
+  // Nesting far past the limit is refused before the parser could exhaust the stack, and
+  // fails as a network error like an over-size body: a read once, a write with the lost text.
   const std::string deep = std::string(200000, '[') + std::string(200000, ']');
   server_.script("/deep", FakeReply::text(deep, 200, "application/json"));
   server_.script("/deep_error", FakeReply::text(deep, 500, "application/json"));
   const auto d = http_request(*c, "GET", "/deep", std::nullopt, std::nullopt, true);
   ASSERT_FALSE(d);
-  EXPECT_EQ(d.error().message, "Phản hồi không phải JSON (HTTP 200)");
+  EXPECT_EQ(d.error().message, "Lỗi mạng: JSON lồng quá 512 tầng");
+  EXPECT_EQ(server_.count("/deep"), 1u);
   const auto de = http_request(*c, "GET", "/deep_error", std::nullopt, std::nullopt, true);
   ASSERT_FALSE(de);
-  EXPECT_EQ(de.error().message, "HTTP 500");
+  EXPECT_EQ(de.error().message, "Lỗi mạng: JSON lồng quá 512 tầng");
+  const auto dw = http_request(*c, "POST", "/deep", Json::object(), std::nullopt, false);
+  ASSERT_FALSE(dw);
+  EXPECT_TRUE(dw.error().message.starts_with("Mất phản hồi")) << dw.error().message;
 }
 
 TEST_F(HttpRequest, RedirectsStayOnTheOrigin) {
