@@ -164,10 +164,12 @@ Result<JsonPtr> fetch_player(Client& client) {
                    r.prefix + client.endpoints->path("player") + "?snap=" + percent_encode(r.snap),
                    std::nullopt, r.token, true);
   if (!reply) return reply.error();
-  const Json& v = *reply;
+  Json& v = *reply;
   if (!v.is_object() || !v.contains("player")) return JsonPtr();
-  // One copy serves as the returned value and, when nothing is restored, as the cached player.
-  auto returned = std::make_shared<const Json>(v["player"]);
+  // The reply is ours: its player moves into the snapshot that serves as the returned value
+  // and, when nothing is restored, as the cached player. The merge reads only "snap" and
+  // "giuNguyen" from the rest.
+  auto returned = std::make_shared<const Json>(std::move(v["player"]));
   if (returned->is_object()) store_merge(client, v, returned);
   return JsonPtr(returned);
 }
