@@ -74,6 +74,15 @@ bool store_session(Account& account, std::uint64_t generation, std::shared_ptr<C
   return stored;
 }
 
+void publish_login(Account& account, std::uint64_t generation, JsonPtr player) {
+  account.player.set(std::move(player));
+  account.status.set(std::string(kStatusLoggedIn));
+  if (session_generation(account) != generation && !account_has_client(account)) {
+    account.player.set(nullptr);
+    account.status.set(std::string(kStatusLoggedOut));
+  }
+}
+
 AccountSession take_session(Account& account) {
   return account.session.with([](AccountSession& s) {
     AccountSession out{std::exchange(s.client, nullptr), std::exchange(s.ctx, nullptr),

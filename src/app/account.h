@@ -88,6 +88,11 @@ std::uint64_t session_generation(const Account& account);
 bool store_session(Account& account, std::uint64_t generation, std::shared_ptr<Client> client,
                    std::shared_ptr<AutoCtx> ctx);
 
+// After a stored login: the login's player document and status "Đã đăng nhập". A logout that
+// took the session meanwhile may have written its own player and status before these; they are
+// then put back, so a logout always leaves the account logged out.
+void publish_login(Account& account, std::uint64_t generation, JsonPtr player);
+
 // Takes the session out (logout) and advances the generation, so logins in flight store
 // nothing. The caller hands the client to the logout job.
 AccountSession take_session(Account& account);

@@ -64,8 +64,7 @@ Result<std::optional<Session>> log_in(Account& account, const std::shared_ptr<Lo
   create_lord(account, client, log);
   JsonPtr doc = player_after_login(*client, *player);
   if (!session_is(account, generation, *client)) return std::optional<Session>();
-  account.player.set(doc);
-  account.status.set(std::string(kStatusLoggedIn));
+  publish_login(account, generation, doc);
   return std::optional<Session>(Session{std::move(client), std::move(doc)});
 }
 

@@ -1,6 +1,5 @@
 #include "app/worker.h"
 
-#include "app/login_jobs.h"
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -78,16 +77,7 @@ bool log_in(const WorkerRefs& w, const std::string& tag, bool* stored) {
   }
   std::shared_ptr<AutoCtx> ctx = make_auto_ctx(client, make_log_fn(w.log, tag));
   *stored = store_session(account, generation, client, std::move(ctx));
-  if (*stored) {
-    account.player.set(*player);
-    account.status.set(std::string(kStatusLoggedIn));
-    // A logout that took the session between the store and these two writes wrote its own
-    // before ours: put them back, so a logout always leaves the account logged out.
-    if (session_generation(account) != generation && !account_has_client(account)) {
-      account.player.set(nullptr);
-      account.status.set(std::string(kStatusLoggedOut));
-    }
-  }
+  if (*stored) publish_login(account, generation, *player);
   return true;
 }
 

@@ -51,6 +51,28 @@ TEST(SessionGeneration, ALateStoreLosesToALogout) {
   EXPECT_TRUE(c[2]->keepalive_stop->load());
 }
 
+TEST(SessionGeneration, ALogoutBeforeTheLoginIsPublishedWins) {
+  auto account = make_account("an", "pw", "s1", Json::object());
+  const auto c = clients(2);
+  const auto player = std::make_shared<const Json>(Json{{"name", "A"}});
+  // The logout lands between the login's store and its publish, and writes its state first.
+  const std::uint64_t g = session_generation(*account);
+  ASSERT_TRUE(store_session(*account, g, c[0], make_auto_ctx(c[0], nullptr)));
+  (void)take_session(*account);
+  account->player.set(nullptr);
+  account->status.set(std::string(kStatusLoggedOut));
+  publish_login(*account, g, player);
+  EXPECT_EQ(account->status.get(), kStatusLoggedOut);
+  EXPECT_EQ(account->player.get(), nullptr);
+
+  // A login whose session still stands is published.
+  const std::uint64_t g2 = session_generation(*account);
+  ASSERT_TRUE(store_session(*account, g2, c[1], make_auto_ctx(c[1], nullptr)));
+  publish_login(*account, g2, player);
+  EXPECT_EQ(account->status.get(), kStatusLoggedIn);
+  EXPECT_EQ(account->player.get(), player);
+}
+
 TEST(SessionGeneration, ClientAndContextAreStoredAndTakenTogether) {
   auto account = make_account("an", "pw", "s1", Json::object());
   const auto c = clients(64);
@@ -128,10 +150,13 @@ TEST_F(LoginRacingLogout, ManyJobsAndLogoutsLeaveOneConsistentSession) {
   auto account = new_account();
   std::vector<std::thread> jobs;
   for (int i = 0; i < 4; ++i) jobs.emplace_back([&] { login_job(log, account, options()); });
+  // As the account list's logout: the session away, then the logged-out state.
   std::thread logouts([&] {
     for (int i = 0; i < 20; ++i) {
       AccountSession s = take_session(*account);
       if (s.client) s.client->keepalive_stop->store(true);
+      account->player.set(nullptr);
+      account->status.set(std::string(kStatusLoggedOut));
       std::this_thread::sleep_for(2ms);
     }
   });
@@ -139,6 +164,11 @@ TEST_F(LoginRacingLogout, ManyJobsAndLogoutsLeaveOneConsistentSession) {
   logouts.join();
   const AccountSession s = account->session.get();
   EXPECT_EQ(s.client == nullptr, s.ctx == nullptr);
+  // A job finishing after the last logout never shows a session that is not there.
+  if (!s.client) {
+    EXPECT_EQ(account->status.get(), kStatusLoggedOut);
+    EXPECT_EQ(account->player.get(), nullptr);
+  }
   if (s.client) {
     EXPECT_EQ(s.ctx->client, s.client);
     EXPECT_FALSE(s.client->keepalive_stop->load());
