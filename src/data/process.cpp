@@ -46,21 +46,31 @@ bool wait_child(pid_t pid) {
 
 }  // namespace
 
-std::optional<std::string> run_capture(const std::vector<std::string>& argv) {
+std::optional<pid_t> spawn_process(const std::vector<std::string>& argv,
+                                   const ChildOutput& output) {
   if (argv.empty()) return std::nullopt;
-  int fds[2];
-  if (pipe2(fds, O_CLOEXEC) != 0) return std::nullopt;
-
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
+  if (output.stdout_fd >= 0)
+    posix_spawn_file_actions_adddup2(&actions, output.stdout_fd, STDOUT_FILENO);
+  if (output.stderr_fd >= 0)
+    posix_spawn_file_actions_adddup2(&actions, output.stderr_fd, STDERR_FILENO);
   auto args = c_argv(argv);
   pid_t pid = 0;
   SpawnAttr attr;
   const int rc = posix_spawnp(&pid, args[0], &actions, &attr.attr, args.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
+  if (rc != 0) return std::nullopt;
+  return pid;
+}
+
+std::optional<std::string> run_capture(const std::vector<std::string>& argv) {
+  if (argv.empty()) return std::nullopt;
+  int fds[2];
+  if (pipe2(fds, O_CLOEXEC) != 0) return std::nullopt;
+  const std::optional<pid_t> pid = spawn_process(argv, {.stdout_fd = fds[1]});
   close(fds[1]);
-  if (rc != 0) {
+  if (!pid) {
     close(fds[0]);
     return std::nullopt;
   }
@@ -78,17 +88,14 @@ std::optional<std::string> run_capture(const std::vector<std::string>& argv) {
     }
   }
   close(fds[0]);
-  if (!wait_child(pid)) return std::nullopt;
+  if (!wait_child(*pid)) return std::nullopt;
   return out;
 }
 
 bool spawn_detached(const std::vector<std::string>& argv) {
-  if (argv.empty()) return false;
-  auto args = c_argv(argv);
-  pid_t pid = 0;
-  SpawnAttr attr;
-  if (posix_spawnp(&pid, args[0], nullptr, &attr.attr, args.data(), environ) != 0) return false;
-  std::thread([pid] { wait_child(pid); }).detach();
+  const std::optional<pid_t> pid = spawn_process(argv);
+  if (!pid) return false;
+  std::thread([pid = *pid] { wait_child(pid); }).detach();
   return true;
 }
 

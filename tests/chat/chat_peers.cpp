@@ -12,6 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -19,6 +20,7 @@
 #include <stdexcept>
 
 #include "chat/ws_handshake.h"
+#include "data/process.h"
 #include "tests/support/eventually.h"
 
 namespace omra::test {
@@ -50,20 +52,15 @@ void write_file(const std::string& path, const std::string& text) {
 
 // Runs a command to its end; true on exit status 0.
 bool run(const std::vector<std::string>& argv) {
-  std::vector<char*> args;
-  for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-  args.push_back(nullptr);
-  const pid_t pid = ::fork();
-  if (pid < 0) return false;
-  if (pid == 0) {
-    const int devnull = ::open("/dev/null", O_WRONLY);
-    ::dup2(devnull, 1);
-    ::dup2(devnull, 2);
-    ::execv(args[0], args.data());
-    ::_exit(127);
-  }
+  const int devnull = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+  if (devnull < 0) return false;
+  const std::optional<pid_t> pid =
+      spawn_process(argv, {.stdout_fd = devnull, .stderr_fd = devnull});
+  ::close(devnull);
+  if (!pid) return false;
   int status = 0;
-  ::waitpid(pid, &status, 0);
+  while (::waitpid(*pid, &status, 0) < 0 && errno == EINTR) {
+  }
   return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 

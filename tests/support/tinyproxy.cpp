@@ -4,7 +4,6 @@
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -18,7 +17,7 @@
 #include <thread>
 #include <vector>
 
-extern char** environ;
+#include "data/process.h"
 
 namespace omra::testing {
 namespace {
@@ -62,30 +61,18 @@ TinyProxy::TinyProxy(std::optional<Credentials> auth) : auth_(std::move(auth)) {
         << "ViaProxyName \"" << kViaName << "\"\n";
     if (auth_) out << "BasicAuth " << auth_->user << " " << auth_->password << "\n";
   }
-  std::vector<std::string> args = {"tinyproxy", "-d", "-c", conf};
-  std::vector<char*> argv;
-  for (auto& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
+  // Its own output and error go to one file, for log().
   const std::string out = dir_ + "/stdout.txt";
-  posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  posix_spawn_file_actions_addopen(&actions, 2, out.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
-  // The test program ignores SIGPIPE; the proxy gets the default back.
-  posix_spawnattr_t attr;
-  posix_spawnattr_init(&attr);
-  sigset_t defaults;
-  sigemptyset(&defaults);
-  sigaddset(&defaults, SIGPIPE);
-  posix_spawnattr_setsigdefault(&attr, &defaults);
-  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF);
-  const int rc = posix_spawnp(&pid_, "tinyproxy", &actions, &attr, argv.data(), environ);
-  posix_spawnattr_destroy(&attr);
-  posix_spawn_file_actions_destroy(&actions);
-  if (rc != 0) {
+  const int out_fd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_APPEND | O_CLOEXEC, 0600);
+  if (out_fd < 0) std::abort();
+  const std::optional<pid_t> pid =
+      spawn_process({"tinyproxy", "-d", "-c", conf}, {.stdout_fd = out_fd, .stderr_fd = out_fd});
+  ::close(out_fd);
+  if (!pid) {
     std::fprintf(stderr, "cannot start tinyproxy\n");
     std::abort();
   }
+  pid_ = *pid;
   const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
   while (!accepts(port_)) {
     int status = 0;
