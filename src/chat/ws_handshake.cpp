@@ -6,6 +6,7 @@
 #include <array>
 
 #include "data/base64.h"
+#include "data/percent_encode.h"
 
 namespace omra {
 namespace {
@@ -39,25 +40,6 @@ bool has_token(std::string_view list, std::string_view token) {
 }
 
 }  // namespace
-
-std::string percent_encode(std::string_view bytes) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  std::string out;
-  out.reserve(bytes.size());
-  for (const char ch : bytes) {
-    const auto c = static_cast<unsigned char>(ch);
-    const bool keep = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-                      c == '-' || c == '.' || c == '_' || c == '~';
-    if (keep) {
-      out += ch;
-    } else {
-      out += '%';
-      out += kHex[c >> 4];
-      out += kHex[c & 0x0F];
-    }
-  }
-  return out;
-}
 
 std::string upgrade_path(std::string_view prefix, std::string_view realtime_path,
                          std::string_view token) {

@@ -8,9 +8,6 @@
 
 namespace omra {
 
-// Unreserved bytes (A-Z a-z 0-9 - . _ ~) stay; every other byte becomes %XX (upper case).
-std::string percent_encode(std::string_view bytes);
-
 // Server prefix + realtime path + the token percent-encoded.
 std::string upgrade_path(std::string_view prefix, std::string_view realtime_path,
                          std::string_view token);

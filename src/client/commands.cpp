@@ -6,8 +6,8 @@
 
 #include "client/client.h"
 #include "client/http_request.h"
-#include "client/percent_encode.h"
 #include "data/json_fields.h"
+#include "data/percent_encode.h"
 
 namespace omra {
 namespace {

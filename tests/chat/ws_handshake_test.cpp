@@ -4,6 +4,8 @@
 
 #include <set>
 
+#include "data/percent_encode.h"
+
 namespace omra {
 namespace {
 

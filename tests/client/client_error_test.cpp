@@ -3,7 +3,7 @@
 #include <string>
 
 #include "client/http_request.h"
-#include "client/percent_encode.h"
+#include "data/percent_encode.h"
 
 namespace omra {
 namespace {

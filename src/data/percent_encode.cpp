@@ -1,4 +1,4 @@
-#include "client/percent_encode.h"
+#include "data/percent_encode.h"
 
 namespace omra {
 
