@@ -3,8 +3,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdio>
 #include <regex>
 
+#include "app/worker.h"
 #include "client/commands.h"
 #include "data/json_fields.h"
 #include "jobs_fixture.h"
@@ -245,19 +249,75 @@ TEST_F(RegisterJob, AFailedLoginAfterRegistrationLeavesTheStatus) {
 
 // ------------------------------------------------------------------ secrets stay secret
 
+// Standard output and standard error go to a private file while it lives.
+class CapturedOutput {
+ public:
+  CapturedOutput() {
+    char path[] = "/tmp/omra_captured_XXXXXX";
+    file_ = ::mkstemp(path);
+    ::unlink(path);
+    std::fflush(nullptr);
+    saved_out_ = ::dup(STDOUT_FILENO);
+    saved_err_ = ::dup(STDERR_FILENO);
+    ::dup2(file_, STDOUT_FILENO);
+    ::dup2(file_, STDERR_FILENO);
+  }
+  ~CapturedOutput() { restore(); }
+  // Puts the real outputs back and returns what was written meanwhile.
+  std::string restore() {
+    if (saved_out_ >= 0) {
+      std::fflush(nullptr);
+      ::dup2(saved_out_, STDOUT_FILENO);
+      ::dup2(saved_err_, STDERR_FILENO);
+      ::close(saved_out_);
+      ::close(saved_err_);
+      saved_out_ = saved_err_ = -1;
+    }
+    std::string out;
+    char buf[4096];
+    ssize_t n = 0;
+    off_t at = 0;
+    while ((n = ::pread(file_, buf, sizeof buf, at)) > 0) {
+      out.append(buf, static_cast<std::size_t>(n));
+      at += n;
+    }
+    return out;
+  }
+
+ private:
+  int file_ = -1;
+  int saved_out_ = -1;
+  int saved_err_ = -1;
+};
+
 TEST_F(LoginJob, NoPasswordOrTokenIsPrintedOrLogged) {
   const std::string password = "Sieu-Bi-Mat-9731";
   Json unlorded = FakeGameServer::default_player();
   server.script(kPlayerPath, FakeReply::json({{"player", unlorded}, {"snap", "s1.2"}}));
+  CapturedOutput captured;
+  // The log prints where the program prints: standard output.
+  log = make_log_sink(STDOUT_FILENO);
   auto account = new_account("an", password, "s2");
   login_job(log, account, options());
   register_job(new_account("moi", password, "s1"), log, options());
+  // The worker's own login and a whole round with the default settings.
+  auto worked = new_account("bon", password, "s3");
+  WorkerOptions worker;
+  worker.pauses_per_unit = 1;
+  worker.pause = std::chrono::milliseconds(1);
+  worker.client = options();
+  start_auto(log, std::make_shared<RoundInterval>(0), worked, worker);
+  const bool round_done = testing::eventually([&] { return worked->round_counter.load() >= 2; });
+  stop_auto(log, worked);
+  const bool worker_ended = testing::eventually([&] { return !worked->worker_alive.load(); });
   server.script("/api/portal/login", FakeReply::json({{"message", "Sai mật khẩu"}}, 401));
   login_job(log, new_account("ba", password), options());
 
-  std::string everything = printed();
+  std::string everything = captured.restore();
+  ASSERT_TRUE(round_done);
+  ASSERT_TRUE(worker_ended);
+  ASSERT_THAT(everything, HasSubstr("✔ Vòng 1 xong"));
   for (const std::string& line : lines()) everything += line + "\n";
-  ASSERT_FALSE(everything.empty());
   EXPECT_EQ(everything.find(password), std::string::npos) << everything;
   // Every bearer token the fake server handed out.
   EXPECT_FALSE(std::regex_search(everything, std::regex("token-[0-9]+"))) << everything;
