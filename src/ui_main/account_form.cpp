@@ -17,13 +17,6 @@ namespace {
 constexpr float kFieldWidth = 170.0f;
 constexpr float kGridSpacing = 6.0f;
 
-// Left column of the form grid: the label, then the cursor at the field column.
-void form_label(std::string_view label, float column) {
-  ImGui::AlignTextToFramePadding();
-  ui::text(label, colour::kFormLabel);
-  ImGui::SameLine(column);
-}
-
 }  // namespace
 
 void account_form_ui(AppState& app) {
@@ -33,15 +26,15 @@ void account_form_ui(AppState& app) {
                                  ImGui::CalcTextSize(text::kServer.data()).x}) +
                        kGridSpacing + ImGui::GetStyle().WindowPadding.x;
 
-  form_label(text::kUser, column);
+  ui::form_label(text::kUser, column);
   ImGui::SetNextItemWidth(kFieldWidth);
   ImGui::InputText("##add_user", &app.add_user);
 
-  form_label(text::kPassword, column);
+  ui::form_label(text::kPassword, column);
   ImGui::SetNextItemWidth(kFieldWidth);
   ImGui::InputText("##add_password", &app.add_password, ImGuiInputTextFlags_Password);
 
-  form_label(text::kServer, column);
+  ui::form_label(text::kServer, column);
   ImGui::SetNextItemWidth(kFieldWidth);
   if (ImGui::BeginCombo("##add_server", server_label(app.add_server).c_str())) {
     server_options_ui(app.add_server);

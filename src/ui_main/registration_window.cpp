@@ -18,12 +18,6 @@ namespace {
 constexpr float kFieldWidth = 250.0f;
 constexpr float kGridSpacing = 8.0f;
 
-void form_label(std::string_view label, float column) {
-  ImGui::AlignTextToFramePadding();
-  ui::text(label, colour::kFormLabel);
-  ImGui::SameLine(column);
-}
-
 template <class Options>
 void combo(const char* id, const std::string& shown, Options&& options) {
   ImGui::SetNextItemWidth(kFieldWidth);
@@ -54,29 +48,29 @@ void register_form_ui(AppState& app) {
   }
   column += kGridSpacing + ImGui::GetStyle().WindowPadding.x;
 
-  form_label(text::kUser, column);
+  ui::form_label(text::kUser, column);
   ImGui::SetNextItemWidth(kFieldWidth);
   ImGui::InputText("##reg_user", &app.reg_user);
 
-  form_label(text::kPassword, column);
+  ui::form_label(text::kPassword, column);
   ImGui::SetNextItemWidth(kFieldWidth);
   ImGui::InputText("##reg_password", &app.reg_password, ImGuiInputTextFlags_Password);
 
-  form_label(text::kServer, column);
+  ui::form_label(text::kServer, column);
   combo("##reg_server", server_label(app.reg_server), [&] { server_options_ui(app.reg_server); });
 
-  form_label(text::kLordName, column);
+  ui::form_label(text::kLordName, column);
   ImGui::SetNextItemWidth(kFieldWidth);
   ImGui::InputTextWithHint("##reg_name", text::kLordNameHint.data(), &app.reg_name);
 
-  form_label(text::kGender, column);
+  ui::form_label(text::kGender, column);
   combo("##reg_gender", gender_label(app.reg_gender), [&] { gender_options_ui(app.reg_gender); });
 
-  form_label(text::kProfession, column);
+  ui::form_label(text::kProfession, column);
   combo("##reg_profession", profession_label(app.reg_profession),
         [&] { profession_options_ui(app.reg_profession); });
 
-  form_label(text::kRegion, column);
+  ui::form_label(text::kRegion, column);
   combo("##reg_area", region_label(app.reg_area), [&] { region_options_ui(app.reg_area); });
   ImGui::PopStyleVar();
 }

@@ -37,6 +37,12 @@ void text(std::string_view s, colour::Rgba colour, ImFont* font) {
   if (font != nullptr) ImGui::PopFont();
 }
 
+void form_label(std::string_view label, float column) {
+  ImGui::AlignTextToFramePadding();
+  text(label, colour::kFormLabel);
+  ImGui::SameLine(column);
+}
+
 void strong_text(std::string_view s, colour::Rgba colour) {
   text(s, colour, ui_fonts().strong);
 }

@@ -18,6 +18,9 @@ void strong_text(std::string_view s, colour::Rgba colour);
 // Wrapped at the available width.
 void wrapped_text(std::string_view s, colour::Rgba colour, ImFont* font = nullptr);
 
+// Left column of a form grid: the label in the form colour, then the cursor at the field column.
+void form_label(std::string_view label, float column);
+
 // A button filled with `fill`; true when clicked.
 bool filled_button(const char* label, colour::Rgba fill);
 
