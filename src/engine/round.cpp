@@ -31,8 +31,11 @@ void run_round(const std::shared_ptr<Account>& account, const std::shared_ptr<Lo
   const std::string number = std::to_string(round_number);
   log_line(log, tag, "— Vòng " + number + " · " + clock_hms() + " —");
 
-  const std::shared_ptr<Client> client = account_client(*account);
-  const std::shared_ptr<AutoCtx> ctx = account_ctx(*account);
+  // One read of the session: a login storing a new one meanwhile never pairs the old client
+  // with the new context.
+  const AccountSession session = account->session.get();
+  const std::shared_ptr<Client>& client = session.client;
+  const std::shared_ptr<AutoCtx>& ctx = session.ctx;
   if (!client || !ctx) {
     log_line(log, tag, "Vòng auto bỏ qua: acc chưa đăng nhập.");
     return;
