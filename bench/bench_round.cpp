@@ -4,6 +4,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
+
 #include <memory>
 #include <string>
 
@@ -84,7 +86,21 @@ void whole_round(benchmark::State& state, bool with_drivers) {
            {"sell", "Kiếm gỗ, Áo vải"}});
 
   std::uint64_t number = 0;
+  rusage before{};
+  getrusage(RUSAGE_THREAD, &before);
   for (auto _ : state) run_round(account, sink, ++number);
+  rusage after{};
+  getrusage(RUSAGE_THREAD, &after);
+  // This thread's CPU split: its own code, and the kernel (the loopback network stack, which
+  // also does part of the server's receiving on this thread).
+  const auto ms = [](const timeval& a, const timeval& b) {
+    return static_cast<double>(b.tv_sec - a.tv_sec) * 1e3 +
+           static_cast<double>(b.tv_usec - a.tv_usec) / 1e3;
+  };
+  state.counters["user_ms_per_round"] =
+      ms(before.ru_utime, after.ru_utime) / static_cast<double>(number);
+  state.counters["system_ms_per_round"] =
+      ms(before.ru_stime, after.ru_stime) / static_cast<double>(number);
   state.counters["requests_per_round"] =
       static_cast<double>(server.requests().size()) / static_cast<double>(number);
 }
