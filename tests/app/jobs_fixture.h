@@ -21,6 +21,7 @@
 #include "tests/support/eventually.h"
 #include "tests/support/fake_game_server.h"
 #include "tests/support/fake_server_options.h"
+#include "tests/support/file_text.h"
 
 namespace omra::testing {
 
@@ -63,17 +64,7 @@ class JobsFixture : public ::testing::Test {
   }
 
   // Everything printed so far.
-  std::string printed() const {
-    std::string out;
-    char buf[4096];
-    ssize_t n = 0;
-    off_t at = 0;
-    while ((n = ::pread(out_fd_, buf, sizeof buf, at)) > 0) {
-      out.append(buf, static_cast<std::size_t>(n));
-      at += n;
-    }
-    return out;
-  }
+  std::string printed() const { return file_text(out_fd_); }
 
   FakeGameServer server;
   std::shared_ptr<LogSink> log;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/log.h"
+#include "tests/support/file_text.h"
 
 namespace omra {
 namespace {
@@ -40,14 +41,7 @@ TEST(LogConcurrency, ConcurrentWritersNeverInterleave) {
   for (auto& t : threads) t.join();
   reader.join();
 
-  std::string printed;
-  char buf[65536];
-  ssize_t n = 0;
-  off_t at = 0;
-  while ((n = ::pread(fd, buf, sizeof buf, at)) > 0) {
-    printed.append(buf, static_cast<std::size_t>(n));
-    at += n;
-  }
+  const std::string printed = testing::file_text(fd);
   ::close(fd);
   const std::regex shape(R"(\[\d\d:\d\d:\d\d\] \[u(\d)@s1\] dòng (\d+)x{40})");
   std::map<int, int> next;
