@@ -12,6 +12,7 @@
 #include "client/commands.h"
 #include "data/json_fields.h"
 #include "jobs_fixture.h"
+#include "tests/support/file_text.h"
 
 namespace omra {
 namespace {
@@ -273,15 +274,7 @@ class CapturedOutput {
       ::close(saved_err_);
       saved_out_ = saved_err_ = -1;
     }
-    std::string out;
-    char buf[4096];
-    ssize_t n = 0;
-    off_t at = 0;
-    while ((n = ::pread(file_, buf, sizeof buf, at)) > 0) {
-      out.append(buf, static_cast<std::size_t>(n));
-      at += n;
-    }
-    return out;
+    return testing::file_text(file_);
   }
 
  private:
