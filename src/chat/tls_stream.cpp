@@ -92,16 +92,20 @@ BIO_METHOD* nosignal_method() {
   return method;
 }
 
+// The socket event OpenSSL needs after a call that failed with `e`; 0 when waiting cannot help
+// (an error, or the end of the stream).
+short ssl_wait_events(int e) {
+  if (e == SSL_ERROR_WANT_READ) return POLLIN;
+  if (e == SSL_ERROR_WANT_WRITE) return POLLOUT;
+  return 0;
+}
+
 // Waits as OpenSSL asks after a call that could not finish; false with *error set otherwise.
 bool wait_for_ssl(SSL* ssl, int fd, int rc, const WaitLimit& limit, std::string_view step,
                   std::string* error) {
   const int e = SSL_get_error(ssl, rc);
-  short events = 0;
-  if (e == SSL_ERROR_WANT_READ) {
-    events = POLLIN;
-  } else if (e == SSL_ERROR_WANT_WRITE) {
-    events = POLLOUT;
-  } else {
+  const short events = ssl_wait_events(e);
+  if (events == 0) {
     *error = e == SSL_ERROR_ZERO_RETURN ? std::string(step) + ": connection closed"
                                         : openssl_error(step);
     return false;
@@ -217,12 +221,8 @@ TlsRead TlsStream::read_some(std::string& out, std::size_t max_bytes,
       return TlsRead::data;
     }
     const int e = SSL_get_error(ssl_, rc);
-    short events = 0;
-    if (e == SSL_ERROR_WANT_READ) {
-      events = POLLIN;
-    } else if (e == SSL_ERROR_WANT_WRITE) {
-      events = POLLOUT;
-    } else {
+    const short events = ssl_wait_events(e);
+    if (events == 0) {
       out.resize(start);
       ERR_clear_error();
       return e == SSL_ERROR_ZERO_RETURN || (e == SSL_ERROR_SYSCALL && rc == 0) ? TlsRead::closed
