@@ -39,11 +39,12 @@ bool session_is(const Account& account, std::uint64_t generation, const Client& 
 }
 
 bool is_lost_write(const ClientError& error) {
-  static const std::string prefix = [] {
-    std::string t = lost_write_text("");
-    return t.substr(0, t.find('('));
+  // Never destroyed: detached job threads may still ask at exit.
+  static const std::string* const prefix = [] {
+    const std::string t = lost_write_text("");
+    return new std::string(t.substr(0, t.find('(')));
   }();
-  return error.message.rfind(prefix, 0) == 0;
+  return error.message.starts_with(*prefix);
 }
 
 struct Session {

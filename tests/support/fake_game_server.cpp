@@ -182,11 +182,15 @@ FakeGameServer::FakeGameServer(FakeServerOptions options, int port)
     {
       std::lock_guard lock(mutex_);
       r.earlier_on_connection = per_connection_[r.remote_port]++;
-      log_.push_back(r);
       observer = observer_;
     }
-    logged_.notify_all();
+    // The observer sees a request before wait_for can: a test woken by it finds it observed.
     if (observer) observer(r);
+    {
+      std::lock_guard lock(mutex_);
+      log_.push_back(r);
+    }
+    logged_.notify_all();
 
     const FakeReply reply = reply_for(r);
     for (auto waited = std::chrono::milliseconds(0); waited < reply.delay && !stopping_.load();
