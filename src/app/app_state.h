@@ -63,6 +63,9 @@ struct AppState {
   std::chrono::steady_clock::time_point last_refresh = std::chrono::steady_clock::now();
 
   std::shared_ptr<LogSink> log;
+  // The log's line count drawn by the last frame: the list scrolls to its end one frame after
+  // it grows, so a grown log asks for that frame at once.
+  std::uint64_t log_lines_drawn = 0;
   std::shared_ptr<RoundInterval> loop_min = std::make_shared<RoundInterval>(5);
 
   // May be past the end of the list: then nothing is selected.

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <functional>
 
+#include "app/log.h"
 #include "ui_main/chat_frame.h"
 #include "ui_main/fonts.h"
 #include "ui_main/format.h"
@@ -98,6 +99,11 @@ void registration_window(AppState& app) {
 
 void update(AppState& app, FrameContext& frame) {
   frame.request_repaint_after(kRepaintEverySeconds);
+  if (app.log) {
+    const std::uint64_t appended = app.log->appended.get();
+    if (appended != app.log_lines_drawn) frame.request_repaint_after(0);
+    app.log_lines_drawn = appended;
+  }
   auto_start_step(app);
   player_refresh_tick(app, std::chrono::steady_clock::now());
   chat_frame_step(app);

@@ -54,6 +54,18 @@ TEST_F(Window, DrawsEveryPanelAndAsksForARepaint) {
   EXPECT_GT(repaint_after, 0.0);
 }
 
+TEST_F(Window, AGrownLogAsksForTheNextFrameAtOnce) {
+  ui.settle(body());
+  frame();
+  EXPECT_GT(repaint_after, 0.0);
+  // The list scrolls to its new end one frame late; that frame must not wait.
+  log_line(app->log, std::nullopt, "dòng mới");
+  frame();
+  EXPECT_EQ(repaint_after, 0.0);
+  frame();
+  EXPECT_GT(repaint_after, 0.0);
+}
+
 TEST_F(Window, NoAccountsStillDrawsTheLog) {
   app = app_with({});
   log_line(app->log, std::nullopt, "dòng chung");
