@@ -74,3 +74,18 @@ function(omra_tests layer)
                          DISCOVERY_TIMEOUT 60)
   endif()
 endfunction()
+
+# The layers in dependency order: data, client, chat, app (records and jobs: src/app defines
+# omra_app_records and omra_app), engine, phases, phases3, anh, ui_main, settings. Target
+# names resolve whatever the folder order. The window layers are left out without the GUI.
+set(OMRA_LAYERS data client chat app engine phases phases3 anh ui_main settings)
+set(OMRA_WINDOW_LAYERS anh ui_main settings)
+
+# Adds the folder of every layer this build has, below the current source directory.
+macro(omra_add_layer_folders)
+  foreach(layer ${OMRA_LAYERS})
+    if(OMRA_GUI OR NOT layer IN_LIST OMRA_WINDOW_LAYERS)
+      add_subdirectory(${layer})
+    endif()
+  endforeach()
+endmacro()
