@@ -44,12 +44,14 @@ void missing_gifts(const AutoCtx& ctx, const Json& params) {
   if (switch_on(params, "ruongBang")) mail_task(ctx);
 }
 
-void switch_city(const AutoCtx& ctx, std::int64_t city_id, std::string label) {
-  run_action(ctx, ctx_command(ctx, "city_switch"), Json{{"cityId", city_id}}, label);
+bool switch_city(const AutoCtx& ctx, std::int64_t city_id, std::string label) {
+  return run_action(ctx, ctx_command(ctx, "city_switch"), Json{{"cityId", city_id}}, label)
+      .has_value();
 }
 
-// Appeasement and healing in every city, each with the city selected first; the city that was
-// current at the start is selected again at the end.
+// Appeasement and healing in every city, each with the city selected first; a city the server
+// will not select is left out. The city that was current at the start is selected again at the
+// end.
 void every_city(const AutoCtx& ctx, const Json& params) {
   // A snapshot: the switches below replace the cached player, never this one.
   const JsonPtr start_player = player_or_empty(ctx);
@@ -60,9 +62,10 @@ void every_city(const AutoCtx& ctx, const Json& params) {
     for (const Json& city : cities) {
       const std::int64_t id = json_i64(city, "cityId");
       if (id != selected) {
-        // A refused switch still counts as made: the work below runs on whatever city the
-        // server has selected, and the next city compares with this one.
-        switch_city(ctx, id, "Nội chính mọi thành: chuyển " + json_string(city, "name"));
+        // After a refusal the server stays where it was: the work would land on that city a
+        // second time, so this city is skipped and the next one compares with the old one.
+        if (!switch_city(ctx, id, "Nội chính mọi thành: chuyển " + json_string(city, "name")))
+          continue;
         selected = id;
       }
       // The fixed threshold, not the account's own: this task is its own setting.

@@ -292,7 +292,7 @@ class EveryCityTest : public ExtendedTaskTest {
       std::lock_guard lock(mutex_);
       const std::int64_t id = json_i64(json_member(*r.json, "args"), "cityId");
       if (refused_.count(id) != 0)
-        return FakeReply::json({{"ok", false}, {"message", "Không thể chuyển"}});
+        return FakeReply::json({{"ok", false}, {"message", "Đang có quân hành quân"}});
       world_["currentCityId"] = id;
       return FakeReply::json({{"ok", true}, {"result", Json::object()}, {"player", world_}});
     });
@@ -362,36 +362,52 @@ TEST_F(EveryCityTest, SwitchesChooseTheWork) {
   }
 }
 
-TEST_F(EveryCityTest, ARefusedSwitchStillCountsAsMade) {
-  refused_ = {2};
-  serve_world(Json::array({kA, kB, kC}), 1);
-  run("noi_chinh_moi", with_params("noi_chinh_moi", {{"anDan", false}}));
-  // The server stayed on A, so B's turn heals A again; C is still switched to.
-  EXPECT_EQ(take_lines(),
-            concat({{kEveryCityHeader},
-                    heal_lines(kA),
-                    {"  ! Nội chính mọi thành: chuyển Tây Kỳ bị từ chối: Không thể chuyển"},
-                    heal_lines(kA),
-                    switch_line(kC),
-                    heal_lines(kC),
-                    kBackLine}));
-  EXPECT_EQ(sent(), (Sent{{"hospital_heal", {{"mode", "normal"}}},
-                          switch_to(kB),
-                          {"hospital_heal", {{"mode", "normal"}}},
-                          switch_to(kC),
-                          {"hospital_heal", {{"mode", "normal"}}},
-                          switch_to(kA)}));
-}
-
-TEST_F(EveryCityTest, NoSwitchBackWhenTheCachedPlayerStillNamesTheStart) {
-  refused_ = {2, 3};
-  serve_world(Json::array({kA, kB, kC}), 1);
-  run("noi_chinh_moi", with_params("noi_chinh_moi", {{"anDan", false}}));
-  EXPECT_EQ(sent(), (Sent{{"hospital_heal", {{"mode", "normal"}}},
-                          switch_to(kB),
-                          {"hospital_heal", {{"mode", "normal"}}},
-                          switch_to(kC),
-                          {"hospital_heal", {{"mode", "normal"}}}}));
+TEST_F(EveryCityTest, ARefusedSwitchSkipsThatCity) {
+  const auto refusal = [](const Json& c) {
+    return Lines{"  ! Nội chính mọi thành: chuyển " + json_string(c, "name") +
+                 " bị từ chối: Đang có quân hành quân"};
+  };
+  const struct {
+    const char* name;
+    Json cities;
+    std::set<std::int64_t> refused;
+    Lines lines;
+    Sent sent;
+  } cases[] = {
+      // The server stays on A: B's work is not done on A a second time, and C is compared with
+      // A, the city still selected.
+      {"the middle city refused",
+       Json::array({kA, kB, kC}),
+       {2},
+       concat({work_lines(kA), refusal(kB), switch_line(kC), work_lines(kC), kBackLine}),
+       concat_sent(
+           {work_sent(kA), {switch_to(kB), switch_to(kC)}, work_sent(kC), {switch_to(kA)}})},
+      {"the start city after a refused one is not switched to",
+       Json::array({kB, kA, kC}),
+       {2},
+       concat({refusal(kB), work_lines(kA), switch_line(kC), work_lines(kC), kBackLine}),
+       concat_sent(
+           {{switch_to(kB)}, work_sent(kA), {switch_to(kC)}, work_sent(kC), {switch_to(kA)}})},
+      {"the last city refused: still switched back from B",
+       Json::array({kA, kB, kC}),
+       {3},
+       concat({work_lines(kA), switch_line(kB), work_lines(kB), refusal(kC), kBackLine}),
+       concat_sent(
+           {work_sent(kA), {switch_to(kB)}, work_sent(kB), {switch_to(kC), switch_to(kA)}})},
+      {"every other city refused: the server never left A",
+       Json::array({kA, kB, kC}),
+       {2, 3},
+       concat({work_lines(kA), refusal(kB), refusal(kC)}),
+       concat_sent({work_sent(kA), {switch_to(kB), switch_to(kC)}})},
+  };
+  for (const auto& c : cases) {
+    reset();
+    refused_ = c.refused;
+    serve_world(c.cities, 1);
+    run("noi_chinh_moi");
+    EXPECT_EQ(take_lines(), concat({{kEveryCityHeader}, c.lines})) << c.name;
+    EXPECT_EQ(sent(), c.sent) << c.name;
+  }
 }
 
 TEST_F(EveryCityTest, WithoutCitiesOnlyTheFinalCheckRuns) {
