@@ -28,6 +28,15 @@ const Json& lowest_level(const std::vector<Json>& list) {
   return *best;
 }
 
+// The building of the list with the highest level; the first one on ties. Its level is the one
+// levels_by_type gives the type, so its next level is the one the chain priced and names.
+const Json& highest_level(const std::vector<Json>& list) {
+  const Json* best = &list.front();
+  for (const Json& b : list)
+    if (json_i64(b, "level") > json_i64(*best, "level")) best = &b;
+  return *best;
+}
+
 std::int64_t level_in(const LevelsByType& levels, std::int64_t type) {
   const auto it = levels.find(type);
   return it == levels.end() ? 0 : it->second;
@@ -143,7 +152,7 @@ bool unlock_chain(const AutoCtx& ctx, const Json& rules, std::int64_t type, std:
   }
 
   if (held >= 1) {
-    const Json& building = lowest_level(by_type.at(held_type));
+    const Json& building = highest_level(by_type.at(held_type));
     send_upgrade(ctx, json_i64(building, "position"),
                  "Tự phát triển (giải khoá): nâng " + name + " → cấp " + std::to_string(next) +
                      " mở đường cho " + label);

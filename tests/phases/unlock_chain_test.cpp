@@ -35,17 +35,37 @@ class UnlockChainTest : public Pha2Fixture {
   Json rules_ = Json::object();
 };
 
-TEST_F(UnlockChainTest, RaisesTheFirstMissingPrerequisiteByOneLevel) {
-  // Phủ quan 6 needs Trại lính 4; the city has Trại lính 2.
-  rules_["buildRequire"]["13"]["6"] = Json::array({requirement(1, 23, 4), requirement(1, 18, 3)});
-  rules_["buildCost"]["23"]["3"] = {{"gold", 10}};
-  set_player(city_player({{13, 5, 2}, {23, 2, 7}, {23, 1, 8}}, rich()));
-  EXPECT_TRUE(chain(13, 6, "Phủ quan cấp 6"));
-  EXPECT_EQ(take_lines(),
-            Lines{"  ✔ Tự phát triển (giải khoá): nâng Trại lính → cấp 3 mở đường cho Phủ quan "
-                  "cấp 6 — xong"});
-  // The lowest of the type is the one upgraded.
-  EXPECT_EQ(sent(), (Sent{{"building_upgrade", {{"position", 8}}}}));
+TEST_F(UnlockChainTest, RaisesTheHighestOfThePrerequisiteTypeByOneLevel) {
+  // Phủ quan 6 needs Trại lính 5 (and a Kho the chain does not reach this run). Only the next
+  // level of the highest Trại lính has a cost the city can pay, so the label, the cost checked
+  // and the building upgraded must all be that one.
+  const struct {
+    const char* name;
+    std::vector<std::tuple<int, int, int>> barracks;
+    int level;
+    int position;
+  } cases[] = {
+      {"two, the higher first", {{23, 2, 7}, {23, 1, 8}}, 3, 7},
+      {"two, the higher second", {{23, 1, 7}, {23, 3, 8}}, 4, 8},
+      {"three at different levels", {{23, 2, 7}, {23, 4, 8}, {23, 1, 9}}, 5, 8},
+      {"three, the highest twice: the first of them", {{23, 1, 7}, {23, 3, 8}, {23, 3, 9}}, 4, 8},
+  };
+  for (const auto& c : cases) {
+    reset();
+    rules_ = Json::object();
+    rules_["buildRequire"]["13"]["6"] = Json::array({requirement(1, 23, 5), requirement(1, 18, 3)});
+    for (int level = 2; level <= 5; ++level)
+      rules_["buildCost"]["23"][std::to_string(level)] = {
+          {"gold", level == c.level ? 10 : 1000000}};
+    std::vector<std::tuple<int, int, int>> buildings{{13, 5, 2}};
+    buildings.insert(buildings.end(), c.barracks.begin(), c.barracks.end());
+    set_player(city_player(buildings, rich()));
+    EXPECT_TRUE(chain(13, 6, "Phủ quan cấp 6")) << c.name;
+    EXPECT_EQ(take_lines(), Lines{"  ✔ Tự phát triển (giải khoá): nâng Trại lính → cấp " +
+                                  std::to_string(c.level) + " mở đường cho Phủ quan cấp 6 — xong"})
+        << c.name;
+    EXPECT_EQ(sent(), (Sent{{"building_upgrade", {{"position", c.position}}}})) << c.name;
+  }
 }
 
 TEST_F(UnlockChainTest, NothingToUnlockOrAlreadyHighEnough) {
