@@ -22,19 +22,23 @@ std::vector<std::string> sell_token_texts(const Json& tokens) {
   return out;
 }
 
-std::map<std::string, std::int64_t> goods_name_index(const Json& goods_index) {
-  std::map<std::string, std::int64_t> index;
+GoodsNames goods_name_index(const Json& goods_index) {
+  GoodsNames index;
   if (!goods_index.is_object()) return index;
   for (const auto& [key, entry] : goods_index.items()) {
     const Json& name = json_member(entry, "n");
     if (!name.is_string()) continue;
-    index[fold_name(name.get_ref<const std::string&>())] = parse_i64_text(key);
+    // A name that folds onto another goods' name cannot tell them apart: it names none, so a
+    // sale the user may not have meant is never made.
+    const auto [it, added] =
+        index.try_emplace(fold_name(name.get_ref<const std::string&>()), parse_i64_text(key));
+    if (!added) it->second.reset();
   }
   return index;
 }
 
 SellTargets resolve_sell_tokens(const std::vector<std::string>& tokens,
-                                const std::map<std::string, std::int64_t>& name_index) {
+                                const GoodsNames& name_index) {
   SellTargets out;
   for (const std::string& token : tokens) {
     const std::string_view t = trim_space(token);
@@ -44,8 +48,8 @@ SellTargets resolve_sell_tokens(const std::vector<std::string>& tokens,
     }
     if (!t.empty()) {
       const auto it = name_index.find(fold_name(t));
-      if (it != name_index.end()) {
-        out.ids.push_back(it->second);
+      if (it != name_index.end() && it->second) {
+        out.ids.push_back(*it->second);
         continue;
       }
     }

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,20 +16,24 @@ namespace omra {
 // The text members of the "p3_ban_tokens" array, in order; other kinds are passed over.
 std::vector<std::string> sell_token_texts(const Json& tokens);
 
+// Name key of a goods name → the goods id, or none when several goods share the name key.
+using GoodsNames = std::map<std::string, std::optional<std::int64_t>>;
+
 // Name key of each goods name ("n") of the goods index → the goods id (its key read as a signed
-// decimal, 0 when it does not read). A later goods with the same name key replaces an earlier one.
-std::map<std::string, std::int64_t> goods_name_index(const Json& goods_index);
+// decimal, 0 when it does not read); none for a name key that two or more goods fold to.
+GoodsNames goods_name_index(const Json& goods_index);
 
 struct SellTargets {
   std::vector<std::int64_t> ids;
-  // Tokens that name no goods, trimmed.
+  // Tokens that name no goods, or more than one, trimmed.
   std::vector<std::string> unknown;
 };
 
-// A token of ASCII digits is an id as it stands; any other is looked up by name key. A token
-// that trims to nothing names nothing, so a blank piece can never sell a nameless goods.
+// A token of ASCII digits is an id as it stands; any other is looked up by name key, and one whose
+// name key names several goods is unknown. A token that trims to nothing names nothing, so a
+// blank piece can never sell a nameless goods.
 SellTargets resolve_sell_tokens(const std::vector<std::string>& tokens,
-                                const std::map<std::string, std::int64_t>& name_index);
+                                const GoodsNames& name_index);
 
 struct Sale {
   std::int64_t goods_id = 0;

@@ -14,7 +14,11 @@ const char* const kNoGenerals =
 
 Json rules_with_goods() {
   return {{"goodsIndex",
-           {{"101", {{"n", "Đá Cường Hóa"}}}, {"7", {{"n", "Lệnh Bài"}}}, {"8", {{"x", 1}}}}}};
+           {{"101", {{"n", "Đá Cường Hóa"}}},
+            {"7", {{"n", "Lệnh Bài"}}},
+            {"8", {{"x", 1}}},
+            {"501", {{"n", "Ngọc Bội"}}},
+            {"502", {{"n", "ngọc bội"}}}}}};
 }
 
 // The current city (2) has no forge; the main city listed first has one.
@@ -34,7 +38,8 @@ class Pha3Driver : public DriverTest {};
 TEST_F(Pha3Driver, EverySwitchOnAgainstTheServer) {
   set_rules(rules_with_goods());
   set_player(player_with(kTwoGenerals, Json::parse(R"([{"goodsId": 101, "num": 3},
-      {"goodsId": 5, "num": 2}, {"goodsId": 7}, {"goodsId": 101, "num": 1}])")));
+      {"goodsId": 5, "num": 2}, {"goodsId": 7}, {"goodsId": 502, "num": 4},
+      {"goodsId": 101, "num": 1}])")));
   server.script_sequence(cmd("quick_equip"),
                          {FakeReply::json({{"ok", true}, {"result", Json::object()}}),
                           FakeReply::json({{"ok", false}, {"message", "Tướng đang hành quân"}})});
@@ -43,13 +48,14 @@ TEST_F(Pha3Driver, EverySwitchOnAgainstTheServer) {
                           FakeReply::json({{"ok", false}, {"message", "Vật phẩm bị khóa"}}),
                           FakeReply::json({{"ok", true}, {"result", Json::object()}})});
 
-  const Json vars{{"p3_xem_co_khi", true},
-                  {"p3_mac_nhanh", true},
-                  {"p3_nang_cap", true},
-                  {"p3_lo_ren", true},
-                  {"p3_than_tuong", true},
-                  {"p3_ban_do", true},
-                  {"p3_ban_tokens", {" đá  cường HÓA ", "7", "Bảo Rương", "101", "+7"}}};
+  const Json vars{
+      {"p3_xem_co_khi", true},
+      {"p3_mac_nhanh", true},
+      {"p3_nang_cap", true},
+      {"p3_lo_ren", true},
+      {"p3_than_tuong", true},
+      {"p3_ban_do", true},
+      {"p3_ban_tokens", {" đá  cường HÓA ", "7", "Bảo Rương", "Ngọc Bội", "101", "+7"}}};
   pha3_driver(ctx, vars);
 
   EXPECT_EQ(sent(), (Lines{
@@ -68,7 +74,7 @@ TEST_F(Pha3Driver, EverySwitchOnAgainstTheServer) {
                        "  ✔ Trang bị nhanh cho tướng Khương Tử Nha — xong",
                        "  ! Trang bị nhanh cho tướng 9 bị từ chối: Tướng đang hành quân",
                        "  · Nâng cấp tướng: 2 tướng — chỉ báo cáo, không nâng cấp",
-                       "  ! Bán đồ: không nhận diện được tên/mã: Bảo Rương, +7",
+                       "  ! Bán đồ: không nhận diện được tên/mã: Bảo Rương, Ngọc Bội, +7",
                        "  ✔ Bán đồ: Đá Cường Hóa — Đã bán",
                        "  ! Bán đồ: Lệnh Bài bị từ chối: Vật phẩm bị khóa",
                        "  ✔ Bán đồ: Đá Cường Hóa — xong",

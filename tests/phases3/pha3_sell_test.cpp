@@ -13,7 +13,12 @@ const Json kGoods = Json::parse(R"({
   "x9":  {"n": "Mã Lạ"},
   "200": {"name": "không có n"},
   "201": {"n": 5},
-  "202": "không phải object"
+  "202": "không phải object",
+  "501": {"n": "Ngọc Bội"},
+  "502": {"n": "ngọc  bội"},
+  "601": {"n": "Hổ Phù"},
+  "602": {"n": " HỔ PHÙ"},
+  "603": {"n": "hổ phù"}
 })");
 
 TEST(SellTokens, OnlyTextMembersCount) {
@@ -26,16 +31,31 @@ TEST(SellTokens, OnlyTextMembersCount) {
 
 TEST(GoodsNameIndex, NameKeysToIdsOfTextNamesOnly) {
   const auto index = goods_name_index(kGoods);
-  const std::map<std::string, std::int64_t> expected{
-      {"đá cường hóa", 101}, {"gỗ lim", 102}, {"lệnh bài", 7}, {"dấu cộng", 8}, {"mã lạ", 0}};
+  const GoodsNames expected{{"đá cường hóa", 101},   {"gỗ lim", 102}, {"lệnh bài", 7},
+                            {"dấu cộng", 8},         {"mã lạ", 0},    {"ngọc bội", std::nullopt},
+                            {"hổ phù", std::nullopt}};
   EXPECT_EQ(index, expected);
   EXPECT_TRUE(goods_name_index(Json::array({kGoods})).empty());
 }
 
-TEST(GoodsNameIndex, LaterKeyWithTheSameNameKeyWins) {
-  // "20" sorts after "10", so it replaces it.
-  const auto index = goods_name_index(Json{{"10", {{"n", "Ngọc"}}}, {"20", {{"n", " NGỌC "}}}});
-  EXPECT_EQ(index.at("ngọc"), 20);
+TEST(GoodsNameIndex, ANameKeyOfSeveralGoodsNamesNone) {
+  const struct {
+    const char* name;
+    Json goods;
+    std::optional<std::int64_t> id;
+  } cases[] = {
+      {"two goods", Json{{"10", {{"n", "Ngọc"}}}, {"20", {{"n", " NGỌC "}}}}, std::nullopt},
+      {"three goods",
+       Json{{"10", {{"n", "ngọc"}}}, {"20", {{"n", "Ngọc"}}}, {"30", {{"n", "NGỌC"}}}},
+       std::nullopt},
+      {"a second entry without a text name is no goods",
+       Json{{"10", {{"n", "Ngọc"}}}, {"20", {{"n", 5}}}, {"30", {{"ten", "Ngọc"}}}}, 10},
+  };
+  for (const auto& c : cases) {
+    const auto index = goods_name_index(c.goods);
+    ASSERT_EQ(index.count("ngọc"), 1u) << c.name;
+    EXPECT_EQ(index.at("ngọc"), c.id) << c.name;
+  }
 }
 
 TEST(ResolveSellTokens, Cases) {
@@ -54,6 +74,14 @@ TEST(ResolveSellTokens, Cases) {
       {"digits too long read 0", {"99999999999999999999"}, {0}, {}},
       {"blank token names nothing", {"   "}, {}, {""}},
       {"minus digits are not digits", {"-5"}, {}, {"-5"}},
+      {"a name of two goods sells neither",
+       {"Ngọc Bội", "502", "Bảo Rương", "gỗ lim"},
+       {502, 102},
+       {"Ngọc Bội", "Bảo Rương"}},
+      {"a name of three goods, in any case and blanks",
+       {"  HỔ   phù ", "601", "hổ phù", "Lệnh Bài", "Vô Danh"},
+       {601, 7},
+       {"HỔ   phù", "hổ phù", "Vô Danh"}},
   };
   for (const auto& c : cases) {
     const SellTargets t = resolve_sell_tokens(c.tokens, index);
