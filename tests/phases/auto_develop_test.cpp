@@ -277,17 +277,41 @@ TEST_F(AutoDevelopTest, WithoutRuleTablesOnlyResearchIsSent) {
   EXPECT_EQ(sent(), (Sent{{"tech_research", {{"name", 31}}}}));
 }
 
-TEST_F(AutoDevelopTest, ResearchShortOfResourcesIsPostponed) {
-  Json player = city_player({{13, 3, 2}, {20, 1, 3}}, Json{{"gold", 100}});
-  player["availableTechnologies"] = {{"33", 0}};
-  set_player(player);
-  rules_["buildCost"]["33"]["1"] = {{"gold", 1000}, {"stone", 10}};
-  run();
-  EXPECT_EQ(take_lines(),
-            (Lines{kNothing,
-                   "  · Tự phát triển: hoãn nghiên cứu Kỹ thuật khai đá — thiếu "
-                   "[(\"gold\", 900), (\"stone\", 10)] (đã ưu tiên tăng sản lượng)"}));
-  EXPECT_TRUE(sent().empty());
+TEST_F(AutoDevelopTest, ResearchShortOfResourcesRaisesProductionThenIsPostponed) {
+  // Stone is the scarcest share of the cost (10 of 10 against 900 of 1000).
+  const char* const kPostponed =
+      "  · Tự phát triển: hoãn nghiên cứu Kỹ thuật khai đá — thiếu "
+      "[(\"gold\", 900), (\"stone\", 10)] (đã ưu tiên tăng sản lượng)";
+  const struct {
+    const char* name;
+    Buildings buildings;
+    Lines lines;
+    Sent sent;
+  } cases[] = {
+      {"no quarry to raise: the building step goes on",
+       {{13, 3, 2}, {20, 1, 3}},
+       {"  ✔ Tự phát triển: xây mới Chợ (ô 4) — xong", kPostponed},
+       {{"building_upgrade", {{"name", 16}, {"position", 4}}}}},
+      {"the quarry is raised and takes the building step",
+       {{13, 3, 2}, {20, 1, 3}, {11, 1, 41}},
+       {"  ✔ Tự phát triển (thông minh): thiếu đá để nghiên cứu Kỹ thuật khai đá → nâng Mỏ đá → "
+        "cấp 2 tăng sản lượng đá — xong",
+        kPostponed},
+       {{"building_upgrade", {{"position", 41}}}}},
+  };
+  for (const auto& c : cases) {
+    reset();
+    Json player = city_player(c.buildings, Json{{"gold", 100}});
+    player["availableTechnologies"] = {{"33", 0}};
+    set_player(player);
+    rules_ = Json::object();
+    rules_["buildCost"]["33"]["1"] = {{"gold", 1000}, {"stone", 10}};
+    rules_["buildCost"]["11"]["2"] = {{"gold", 10}};
+    rules_["buildCost"]["16"]["1"] = {{"gold", 10}};  // a new Chợ, had the run been free
+    run();
+    EXPECT_EQ(take_lines(), c.lines) << c.name;
+    EXPECT_EQ(sent(), c.sent) << c.name;
+  }
 }
 
 TEST_F(AutoDevelopTest, ResearchSeesWhatTheBuildReplySpent) {
