@@ -1,5 +1,6 @@
 #include "anh/image_cache.h"
 
+#include <optional>
 #include <system_error>
 #include <thread>
 #include <utility>
@@ -12,15 +13,50 @@
 namespace omra {
 namespace {
 
-// Starts the download thread; a thread that cannot be had counts as a failed download, so the
-// key neither stays in flight nor is tried again every frame.
-void start_fetch(const std::shared_ptr<ImageCache>& cache, ImageKey key) {
+void fail_key(ImageCache& cache, ImageKey key) {
+  cache.failed.with([key](std::set<ImageKey>& s) { s.insert(key); });
+  cache.pending.with([key](std::set<ImageKey>& s) { s.erase(key); });
+}
+
+// For a slot whose download ended: the next waiting key, or nothing and the slot is free.
+std::optional<ImageKey> next_download(ImageCache& cache) {
+  return cache.downloads.with([](DownloadQueue& q) -> std::optional<ImageKey> {
+    if (q.waiting.empty()) {
+      --q.running;
+      return std::nullopt;
+    }
+    const ImageKey key = q.waiting.front();
+    q.waiting.pop_front();
+    return key;
+  });
+}
+
+// A download thread: its first key, then waiting ones until none is left.
+void download_slot(std::shared_ptr<ImageCache> cache, ImageKey key) {
+  for (std::optional<ImageKey> k = key; k; k = next_download(*cache)) image_fetch_job(cache, *k);
+}
+
+// Starts a slot's thread; a thread that cannot be had fails its keys, so none stays in flight
+// or is tried again every frame.
+void start_slot(const std::shared_ptr<ImageCache>& cache, ImageKey key) {
   try {
-    std::thread(image_fetch_job, cache, key).detach();
+    std::thread(download_slot, cache, key).detach();
   } catch (const std::system_error&) {
-    cache->failed.with([key](std::set<ImageKey>& s) { s.insert(key); });
-    cache->pending.with([key](std::set<ImageKey>& s) { s.erase(key); });
+    for (std::optional<ImageKey> k = key; k; k = next_download(*cache)) fail_key(*cache, *k);
   }
+}
+
+// The key downloads on a free slot, or waits (in flight) until a slot frees up.
+void queue_download(const std::shared_ptr<ImageCache>& cache, ImageKey key) {
+  const bool free_slot = cache->downloads.with([key](DownloadQueue& q) {
+    if (q.running >= kMaxDownloads) {
+      q.waiting.push_back(key);
+      return false;
+    }
+    ++q.running;
+    return true;
+  });
+  if (free_slot) start_slot(cache, key);
 }
 
 }  // namespace
@@ -65,7 +101,7 @@ std::optional<ReadyTexture> portrait_texture(const std::shared_ptr<ImageCache>& 
 
   if (cache->failed.with([key](const auto& s) { return s.contains(key); })) return std::nullopt;
   const bool start = cache->pending.with([key](auto& s) { return s.insert(key).second; });
-  if (start) start_fetch(cache, key);
+  if (start) queue_download(cache, key);
   return std::nullopt;
 }
 

@@ -1,9 +1,12 @@
 #pragma once
 // The portrait cache: four maps, each behind its own mutex (ready textures, decoded pictures,
-// failed keys, keys in flight), shared by the window thread and one download thread per key.
-// A key goes in flight -> decoded -> ready, or in flight -> failed, once per run; nothing is
-// evicted or retried.
+// failed keys, keys in flight), shared by the window thread and the download threads. At most
+// kMaxDownloads keys download at once; the other keys in flight wait their turn. A key goes in
+// flight -> decoded -> ready, or in flight -> failed, once per run; nothing is evicted or
+// retried.
 
+#include <cstddef>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -17,6 +20,16 @@
 #include "data/guarded.h"
 
 namespace omra {
+
+// A list of generals shows every portrait at once: its downloads take turns on this many
+// threads.
+inline constexpr std::size_t kMaxDownloads = 4;
+
+// Keys in flight that wait for a download slot, and the slots taken.
+struct DownloadQueue {
+  std::deque<ImageKey> waiting;
+  std::size_t running = 0;
+};
 
 struct ReadyTexture {
   void* id = nullptr;  // the toolkit's texture id
@@ -46,6 +59,7 @@ struct ImageCache {
   Guarded<std::map<ImageKey, DecodedImage>> decoded;
   Guarded<std::set<ImageKey>> failed;
   Guarded<std::set<ImageKey>> pending;
+  Guarded<DownloadQueue> downloads;
 };
 
 // The process-wide cache: portraits under the game's web origin, the proxy of the environment,
@@ -56,12 +70,12 @@ const std::shared_ptr<ImageCache>& image_cache();
 PortraitSource game_portrait_source();
 
 // The per-frame lookup of one portrait: the texture when it is ready; otherwise nothing, and a
-// download starts when the key is neither decoded, failed nor in flight.
+// download is queued when the key is neither decoded, failed nor in flight.
 std::optional<ReadyTexture> portrait_texture(const std::shared_ptr<ImageCache>& cache,
                                              ImageKey key);
 
-// Body of a download thread: the WebP candidate, then the PNG one; the key leaves the
-// in-flight set last.
+// One key's download: the WebP candidate, then the PNG one; the key leaves the in-flight set
+// last.
 void image_fetch_job(const std::shared_ptr<ImageCache>& cache, ImageKey key);
 
 }  // namespace omra

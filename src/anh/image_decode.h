@@ -16,8 +16,9 @@ struct DecodedImage {
 };
 
 // A portrait is drawn 20 points wide; a larger side is refused rather than decoded, so a few
-// downloaded bytes cannot ask for gigabytes of pixels.
-inline constexpr int kMaxImageSide = 4096;
+// downloaded bytes cannot ask for more than 4 MiB of pixels, and a list of portraits stays
+// small.
+inline constexpr int kMaxImageSide = 1024;
 
 enum class ImageFormat { unknown, png, webp };
 ImageFormat sniff_image_format(std::string_view bytes);

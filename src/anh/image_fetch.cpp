@@ -38,6 +38,15 @@ std::optional<std::string> fetch_body(const std::string& url, const FetchOptions
   curl_easy_setopt(h, CURLOPT_HTTPGET, 1L);
   // The proxy is the caller's choice.
   set_transfer_basics(h, options.proxy, options.timeout);
+  // Portraits may be served through redirects; never to plain http.
+  curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L);
+  curl_easy_setopt(h, CURLOPT_MAXREDIRS, kMaxRedirects);
+  curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "https");
+  if (!options.ca_pem.empty()) {
+    curl_blob roots{const_cast<char*>(options.ca_pem.data()), options.ca_pem.size(),
+                    CURL_BLOB_COPY};
+    curl_easy_setopt(h, CURLOPT_CAINFO_BLOB, &roots);
+  }
   curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, on_body);
   curl_easy_setopt(h, CURLOPT_WRITEDATA, &sink);
   const CURLcode rc = curl_easy_perform(h);

@@ -1,6 +1,7 @@
 #pragma once
 // One portrait download: an HTTPS GET with TLS verified, the proxy chosen from the environment,
-// an overall time-out and a cap on the body.
+// an overall time-out, a cap on the body and up to kMaxRedirects redirects, each only to an
+// https:// address.
 
 #include <chrono>
 #include <cstddef>
@@ -15,10 +16,16 @@ struct FetchOptions {
   std::size_t max_bytes = 2'000'000;
   // "" = direct.
   std::string proxy;
+  // PEM roots trusted in place of the system's ("" = the system's); tests use an authority of
+  // their own.
+  std::string ca_pem;
 };
 
-// The body of a reply below 400, cut at max_bytes; nothing on a transport error, a time-out,
-// a status of 400 or above, or an empty body.
+inline constexpr long kMaxRedirects = 5;
+
+// The body of a reply below 400, cut at max_bytes, after the redirects; nothing on a transport
+// error, a time-out, a status of 400 or above, an empty body, a redirect to anything but
+// https:// or more than kMaxRedirects redirects.
 std::optional<std::string> fetch_body(const std::string& url, const FetchOptions& options);
 
 }  // namespace omra

@@ -83,6 +83,26 @@ void publish_login(Account& account, std::uint64_t generation, JsonPtr player) {
   }
 }
 
+bool store_session_player(Account& account, std::uint64_t generation, const Client& client,
+                          JsonPtr player) {
+  const auto current = [&] {
+    return account.session.with([&](const AccountSession& s) {
+      return s.generation == generation && s.client.get() == &client;
+    });
+  };
+  if (!current()) return false;
+  const JsonPtr stored = player;
+  JsonPtr replaced =
+      account.player.with([&](JsonPtr& p) { return std::exchange(p, std::move(player)); });
+  if (current()) return true;
+  // A logout or login changed the session meanwhile: put back what this store replaced unless
+  // something was stored since. Their own store of the player follows their session change.
+  account.player.with([&](JsonPtr& p) {
+    if (p == stored) p = std::move(replaced);
+  });
+  return false;
+}
+
 AccountSession take_session(Account& account) {
   return account.session.with([](AccountSession& s) {
     AccountSession out{std::exchange(s.client, nullptr), std::exchange(s.ctx, nullptr),

@@ -93,6 +93,12 @@ bool store_session(Account& account, std::uint64_t generation, std::shared_ptr<C
 // then put back, so a logout always leaves the account logged out.
 void publish_login(Account& account, std::uint64_t generation, JsonPtr player);
 
+// Stores a player document read on `client` while the account's session is still that client
+// under `generation`; a read that lands after a logout or a new login stores nothing. Returns
+// whether the document stayed stored.
+bool store_session_player(Account& account, std::uint64_t generation, const Client& client,
+                          JsonPtr player);
+
 // Takes the session out (logout) and advances the generation, so logins in flight store
 // nothing. The caller hands the client to the logout job.
 AccountSession take_session(Account& account);

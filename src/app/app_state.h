@@ -10,7 +10,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "app/lord_tables.h"
@@ -22,6 +21,16 @@ namespace omra {
 
 struct Account;
 struct LogSink;
+
+// The settings editor's copy of one account's settings, kept between frames.
+struct SettingsDraft {
+  // Account tag "user@server" it was loaded for.
+  std::string tag;
+  // The copy the editors change.
+  Json working;
+  // The settings as loaded or last saved: tells which members the editors changed themselves.
+  Json loaded;
+};
 
 // The round interval shared by the window and every worker.
 using RoundInterval = Guarded<std::int64_t>;
@@ -56,8 +65,7 @@ struct AppState {
   std::map<std::string, std::int64_t> building_add_choice;
 
   std::optional<std::string> chat_link_key;
-  // (account tag, working copy of its settings).
-  std::optional<std::pair<std::string, Json>> settings_draft;
+  std::optional<SettingsDraft> settings_draft;
   std::chrono::steady_clock::time_point last_chat_send =
       std::chrono::steady_clock::now() - std::chrono::seconds(10);
   std::chrono::steady_clock::time_point last_refresh = std::chrono::steady_clock::now();

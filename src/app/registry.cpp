@@ -37,7 +37,7 @@ void open_account_settings(AppState& app, std::size_t index) {
   };
   app.troops_text = text_of("troops");
   app.sell_text = text_of("sell");
-  app.settings_draft.emplace(tag, std::move(cfg));
+  app.settings_draft = SettingsDraft{tag, cfg, std::move(cfg)};
   app.edit_texts.clear();
   app.settings_label = tag;
   if (account_has_client(*account)) {

@@ -29,11 +29,20 @@ GeneralChoices choices_from(const Json& list, std::string_view name_key, std::st
   return out;
 }
 
+// The members the overview refresh writes.
+constexpr const char* kRefreshed[] = {"tuong_ds", "nha_cap", "nha_dang"};
+
 Json without_refreshed(const Json& cfg) {
   Json copy = cfg;
   if (copy.is_object())
-    for (const char* key : {"tuong_ds", "nha_cap", "nha_dang"}) copy.erase(key);
+    for (const char* key : kRefreshed) copy.erase(key);
   return copy;
+}
+
+bool same_member(const Json& a, const Json& b, const char* key) {
+  const bool in_a = a.is_object() && a.contains(key);
+  const bool in_b = b.is_object() && b.contains(key);
+  return in_a == in_b && (!in_a || json_equal(a[key], b[key]));
 }
 
 }  // namespace
@@ -46,6 +55,20 @@ GeneralChoices general_choices(const Json& working, const Json* player, const Js
     if (generals.is_array() && !generals.empty()) return choices_from(generals, "name", "level", 1);
   }
   return builtin.is_array() ? choices_from(builtin, "ten", "cap", 0) : GeneralChoices{};
+}
+
+Json settings_to_save(const Json& working, const Json& loaded, const Json& stored) {
+  Json out = working;
+  if (!out.is_object()) return out;
+  for (const char* key : kRefreshed) {
+    if (!same_member(working, loaded, key)) continue;
+    if (stored.is_object() && stored.contains(key)) {
+      out[key] = stored[key];
+    } else {
+      out.erase(key);
+    }
+  }
+  return out;
 }
 
 bool settings_edited(const Json& working, const Json& saved) {

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <memory>
+#include <utility>
 
 #include "app/account.h"
 #include "app/accounts_file.h"
@@ -44,10 +45,12 @@ void settings_window_step(AppState& app, const SettingsData& data, const Setting
   const std::string tag = account_tag(*account);
 
   if (!app.settings_label || *app.settings_label != tag) hooks.open_account_settings(app, index);
-  if (!app.settings_draft || app.settings_draft->first != tag)
-    app.settings_draft = std::make_pair(tag, clone_account_cfg(*account));
+  if (!app.settings_draft || app.settings_draft->tag != tag) {
+    Json cfg = clone_account_cfg(*account);
+    app.settings_draft = SettingsDraft{tag, cfg, std::move(cfg)};
+  }
 
-  Json working = app.settings_draft->second;
+  Json working = app.settings_draft->working;
   const JsonPtr player = account->player.get();
   const GeneralChoices generals = general_choices(working, player.get(), data.builtin_generals);
 
@@ -55,11 +58,22 @@ void settings_window_step(AppState& app, const SettingsData& data, const Setting
   bool close = false;
   show_window(app, tag, working, generals, player.get(), save, close, data);
 
-  if (app.settings_draft) app.settings_draft->second = working;
+  if (app.settings_draft) app.settings_draft->working = working;
   if (save) {
-    account->cfg.set(working);
-    hooks.save_accounts(app);
-    log_line(app.log, tag, fill_template(settings_text::kSaved, {tag}));
+    // The lists the game sent since the window loaded stay unless the editors changed them;
+    // the window then shows what was stored.
+    const Json& loaded = app.settings_draft ? app.settings_draft->loaded : working;
+    working = account->cfg.with([&](Json& cfg) {
+      cfg = settings_to_save(working, loaded, cfg);
+      return cfg;
+    });
+    if (app.settings_draft) {
+      app.settings_draft->working = working;
+      app.settings_draft->loaded = working;
+    }
+    // A failed save has logged its own line.
+    if (hooks.save_accounts(app))
+      log_line(app.log, tag, fill_template(settings_text::kSaved, {tag}));
   }
   if (close) {
     if (settings_edited(working, clone_account_cfg(*account)))
@@ -72,7 +86,7 @@ void settings_window_step(AppState& app, const SettingsData& data, const Setting
 
 SettingsHooks program_settings_hooks() {
   return SettingsHooks{[](AppState& app, std::size_t index) { open_account_settings(app, index); },
-                       [](const AppState& app) { save_accounts(app); }};
+                       [](const AppState& app) { return save_accounts(app); }};
 }
 
 void settings_frame_step(AppState& app) {

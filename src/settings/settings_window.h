@@ -17,8 +17,9 @@ namespace omra {
 struct SettingsHooks {
   // Loads the account at the index into the editor (the registry's open_account_settings).
   std::function<void(AppState&, std::size_t)> open_account_settings;
-  // Writes accounts.json (the accounts file's save_accounts); the outcome does not matter here.
-  std::function<void(const AppState&)> save_accounts;
+  // Writes accounts.json and logs the outcome (the accounts file's save_accounts); whether the
+  // file was written.
+  std::function<bool(const AppState&)> save_accounts;
 };
 
 // Step 9 of the frame: nothing unless an account is open in the editor.

@@ -1,6 +1,7 @@
 // The player refresh of the selected account: every 10 s while it is logged in and idle, one
 // fetch on a job thread, at most one in flight per account.
 
+#include <cstdint>
 #include <mutex>
 #include <set>
 #include <thread>
@@ -34,12 +35,15 @@ void leave(const Account* a) {
   in_flight().accounts.erase(a);
 }
 
-void fetch_player_job(std::shared_ptr<Client> client, std::shared_ptr<Account> account) {
+void fetch_player_job(std::shared_ptr<Client> client, std::shared_ptr<Account> account,
+                      std::uint64_t generation) {
   auto fetched = fetch_player(*client);
   if (fetched && *fetched) {
     // The client's merged copy keeps members that the reply marked as unchanged.
     JsonPtr merged = cached_player(*client);
-    account->player.set(merged ? std::move(merged) : std::move(*fetched));
+    // A reply that lands after a logout or a new login is dropped.
+    store_session_player(*account, generation, *client,
+                         merged ? std::move(merged) : std::move(*fetched));
   }
   // Errors and replies without a document change nothing and are not logged.
   leave(account.get());
@@ -53,10 +57,12 @@ bool player_refresh_tick(AppState& app, std::chrono::steady_clock::time_point no
   app.last_refresh = now;
   const std::shared_ptr<Account> account = selected_account(app);
   if (!account || !account_has_client(*account) || account->running.load()) return false;
+  // Read before the client: a session that changes in between stores nothing.
+  const std::uint64_t generation = session_generation(*account);
   std::shared_ptr<Client> client = account_client(*account);
   if (!client) return false;                // logged out since the check
   if (!enter(account.get())) return false;  // an older request still runs: it may not win later
-  std::thread(fetch_player_job, std::move(client), account).detach();
+  std::thread(fetch_player_job, std::move(client), account, generation).detach();
   return true;
 }
 

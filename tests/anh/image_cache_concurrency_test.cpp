@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
 #include <thread>
 
 #include "anh/image_cache.h"
@@ -38,6 +42,71 @@ TEST_F(ImageCacheTest, ASlowPortraitHoldsUpNeitherAnotherNorTheLookup) {
   EXPECT_TRUE(portrait_texture(cache_, {1, 3}));
   settle();
   EXPECT_TRUE(portrait_texture(cache_, {1, 2}));
+}
+
+TEST_F(ImageCacheTest, TenKeysAtOnceNeverRunMoreThanFourDownloads) {
+  // The server holds every portrait until the test lets them go, and counts those it holds.
+  struct Gate {
+    std::mutex m;
+    std::condition_variable cv;
+    bool open = false;
+    int holding = 0;
+    int most = 0;
+    void let_go() {
+      {
+        std::lock_guard lock(m);
+        open = true;
+      }
+      cv.notify_all();
+    }
+  };
+  auto gate = std::make_shared<Gate>();
+  // Also when an assertion ends the test early: the server cannot stop while it holds requests.
+  struct LetGoAtEnd {
+    std::shared_ptr<Gate> gate;
+    ~LetGoAtEnd() { gate->let_go(); }
+  } let_go_at_end{gate};
+  const std::string picture = webp_bytes(2, 2, test_pixels(2, 2));
+  for (int icon = 1; icon <= 10; ++icon) {
+    server_.script_handler(webp_path(6, icon), [gate, picture](const auto&) {
+      std::unique_lock lock(gate->m);
+      gate->most = std::max(gate->most, ++gate->holding);
+      gate->cv.wait(lock, [&] { return gate->open; });
+      --gate->holding;
+      return FakeReply::text(picture, 200, "image/webp");
+    });
+  }
+  const auto requests = [&] {
+    std::size_t n = 0;
+    for (int icon = 1; icon <= 10; ++icon) n += server_.count(webp_path(6, icon));
+    return n;
+  };
+
+  for (int icon = 1; icon <= 10; ++icon) EXPECT_FALSE(portrait_texture(cache_, {6, icon}));
+  // Every key is in flight, four of them at the server.
+  EXPECT_EQ(cache_->pending.get().size(), 10u);
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (requests() < 4 && std::chrono::steady_clock::now() < until)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  ASSERT_EQ(requests(), 4u);
+  // Shown again while they wait, the others start nothing either; a fifth request would have
+  // arrived by now.
+  for (int frame = 0; frame < 40; ++frame) {
+    for (int icon = 1; icon <= 10; ++icon) EXPECT_FALSE(portrait_texture(cache_, {6, icon}));
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  EXPECT_EQ(requests(), 4u);
+  EXPECT_EQ(cache_->pending.get().size(), 10u);
+
+  gate->let_go();
+  settle();
+  EXPECT_EQ(requests(), 10u);
+  for (int icon = 1; icon <= 10; ++icon) {
+    EXPECT_TRUE(portrait_texture(cache_, {6, icon})) << icon;
+    EXPECT_EQ(server_.count(webp_path(6, icon)), 1u) << icon;
+  }
+  std::lock_guard lock(gate->m);
+  EXPECT_EQ(gate->most, 4);
 }
 
 }  // namespace

@@ -71,6 +71,19 @@ TEST_F(ImageCacheTest, BothCandidatesFailingIsFinal) {
   EXPECT_TRUE(uploads_.empty());
 }
 
+TEST_F(ImageCacheTest, AHugeWebpFailsItsCandidate) {
+  const std::string huge = webp_bytes(2048, 2048, solid_pixels(2048, 2048));
+  ASSERT_LT(huge.size(), 2'000'000u);  // within the body cap: the size alone fails it
+  server_.script(webp_path(5, 2), FakeReply::text(huge, 200, "image/webp"));
+  server_.script(png_path(5, 2), FakeReply::text("", 404));
+  EXPECT_FALSE(portrait_texture(cache_, {5, 2}));
+  settle();
+  EXPECT_TRUE(cache_->failed.get().contains(ImageKey{5, 2}));
+  EXPECT_EQ(server_.count(png_path(5, 2)), 1u);
+  EXPECT_FALSE(portrait_texture(cache_, {5, 2}));
+  EXPECT_TRUE(uploads_.empty());
+}
+
 TEST_F(ImageCacheTest, ALongBodyIsCutAtTheCap) {
   // A picture followed by more bytes than the cap allows: what was read up to the cap is
   // decoded (the PNG ends well before it).

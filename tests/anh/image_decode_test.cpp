@@ -40,9 +40,30 @@ TEST(ImageDecode, DamagedOrHugePicturesFail) {
   EXPECT_FALSE(decode_image(webp.substr(0, webp.size() / 2)));
   EXPECT_FALSE(decode_image(png.substr(0, 8)));
   EXPECT_FALSE(decode_image(webp.substr(0, 12)));
-  // One side over the limit: refused before the pixels are asked for.
-  EXPECT_FALSE(decode_image(png_bytes(kMaxImageSide + 1, 1, test_pixels(kMaxImageSide + 1, 1))));
-  EXPECT_TRUE(decode_image(png_bytes(kMaxImageSide, 1, test_pixels(kMaxImageSide, 1))));
+}
+
+TEST(ImageDecode, PicturesLargerThan1024SquareFail) {
+  struct Case {
+    int width;
+    int height;
+    bool decoded;
+  };
+  const Case cases[] = {
+      {1024, 1024, true}, {1025, 1, false}, {1, 1025, false}, {2048, 2048, false}, {1024, 1, true},
+  };
+  for (const Case& c : cases) {
+    const std::vector<std::uint8_t> pixels = solid_pixels(c.width, c.height);
+    for (const std::string& bytes :
+         {png_bytes(c.width, c.height, pixels), webp_bytes(c.width, c.height, pixels)}) {
+      const auto img = decode_image(bytes);
+      EXPECT_EQ(img.has_value(), c.decoded)
+          << c.width << "x" << c.height << " "
+          << (sniff_image_format(bytes) == ImageFormat::png ? "png" : "webp");
+      if (img) {
+        EXPECT_EQ(img->rgba.size(), pixels.size());
+      }
+    }
+  }
 }
 
 }  // namespace

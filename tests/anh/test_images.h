@@ -23,6 +23,14 @@ inline std::vector<std::uint8_t> test_pixels(int w, int h) {
   return p;
 }
 
+// One colour: large pictures stay small and quick to encode.
+inline std::vector<std::uint8_t> solid_pixels(int w, int h) {
+  std::vector<std::uint8_t> p;
+  p.reserve(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
+  for (int i = 0; i < w * h; ++i) p.insert(p.end(), {40, 90, 160, 255});
+  return p;
+}
+
 inline std::string png_bytes(int w, int h, const std::vector<std::uint8_t>& rgba) {
   std::string out;
   stbi_write_png_to_func(

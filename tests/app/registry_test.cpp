@@ -47,11 +47,12 @@ TEST_F(OpenSettings, LoadsTheDraftAndRefreshesOnlyALoggedInAccount) {
   });
   app.edit_texts["a.b"] = "x";
   app.building_add_choice["xay_tro_thu"] = 13;
-  app.settings_draft.emplace("old@s1", Json::object());
+  app.settings_draft = SettingsDraft{"old@s1", Json::object(), Json::object()};
   open_account_settings(app, 0);
   ASSERT_TRUE(app.settings_draft);
-  EXPECT_EQ(app.settings_draft->first, "an@s2");
-  EXPECT_TRUE(json_equal(app.settings_draft->second, clone_account_cfg(*app.accounts[0])));
+  EXPECT_EQ(app.settings_draft->tag, "an@s2");
+  EXPECT_TRUE(json_equal(app.settings_draft->working, clone_account_cfg(*app.accounts[0])));
+  EXPECT_TRUE(json_equal(app.settings_draft->loaded, clone_account_cfg(*app.accounts[0])));
   EXPECT_EQ(app.troops_text, "Kỵ Binh:9");
   EXPECT_EQ(app.sell_text, "");
   EXPECT_TRUE(app.edit_texts.empty());

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <set>
 #include <thread>
 #include <vector>
@@ -71,6 +72,70 @@ TEST(SessionGeneration, ALogoutBeforeTheLoginIsPublishedWins) {
   publish_login(*account, g2, player);
   EXPECT_EQ(account->status.get(), kStatusLoggedIn);
   EXPECT_EQ(account->player.get(), player);
+}
+
+TEST(SessionGeneration, ARefreshedPlayerIsStoredOnlyForItsOwnSession) {
+  const auto c = clients(2);
+  const auto late = std::make_shared<const Json>(Json{{"name", "muộn"}});
+  const auto fresh_login = std::make_shared<const Json>(Json{{"name", "mới"}});
+  struct Case {
+    const char* what;
+    // What happens to the account while the read is in flight.
+    std::function<void(Account&)> meanwhile;
+    bool stored;
+    JsonPtr player_after;
+  };
+  const auto log_out = [](Account& a) {
+    (void)take_session(a);
+    a.player.set(nullptr);
+  };
+  const auto log_in = [&](Account& a, const std::shared_ptr<Client>& client) {
+    const std::uint64_t g = session_generation(a);
+    ASSERT_TRUE(store_session(a, g, client, make_auto_ctx(client, nullptr)));
+    publish_login(a, g, fresh_login);
+  };
+  const Case cases[] = {
+      {"nothing", [](Account&) {}, true, late},
+      {"a logout", log_out, false, nullptr},
+      {"a new login over the session", [&](Account& a) { log_in(a, c[1]); }, false, fresh_login},
+      {"a logout and a login on the same client",
+       [&](Account& a) {
+         log_out(a);
+         log_in(a, c[0]);
+       },
+       false, fresh_login},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    auto account = make_account("an", "pw", "s1", Json::object());
+    const std::uint64_t g = session_generation(*account);
+    ASSERT_TRUE(store_session(*account, g, c[0], make_auto_ctx(c[0], nullptr)));
+    const std::uint64_t started = session_generation(*account);
+    k.meanwhile(*account);
+    EXPECT_EQ(store_session_player(*account, started, *c[0], late), k.stored);
+    EXPECT_EQ(account->player.get(), k.player_after);
+  }
+}
+
+TEST(SessionGeneration, ARefreshRacingALogoutNeverOutlivesIt) {
+  const auto c = clients(1);
+  for (int round = 0; round < 200; ++round) {
+    auto account = make_account("an", "pw", "s1", Json::object());
+    ASSERT_TRUE(store_session(*account, session_generation(*account), c[0], nullptr));
+    const std::uint64_t started = session_generation(*account);
+    std::thread refresh([&] {
+      for (int i = 0; i < 20; ++i)
+        store_session_player(*account, started, *c[0], std::make_shared<const Json>(Json(i)));
+    });
+    std::thread logout([&] {
+      std::this_thread::yield();
+      (void)take_session(*account);
+      account->player.set(nullptr);
+    });
+    refresh.join();
+    logout.join();
+    ASSERT_EQ(account->player.get(), nullptr) << "round " << round;
+  }
 }
 
 TEST(SessionGeneration, ClientAndContextAreStoredAndTakenTogether) {

@@ -122,5 +122,43 @@ TEST(SettingsState, EditsIgnoreWhatTheRefreshWrites) {
   EXPECT_TRUE(settings_edited(j(R"({"n":1.0})"), j(R"({"n":1})")));
 }
 
+TEST(SettingsState, ASaveKeepsTheGamesListsUnlessTheEditorChangedThem) {
+  // Loaded with one general and level 1; the refresh stored two generals and level 4 since.
+  const char* loaded =
+      R"({"chon":{"a":true},"tuong_ds":[{"gi":1}],"nha_cap":{"13":1},"nha_dang":[]})";
+  const char* stored =
+      R"({"chon":{"a":true},"tuong_ds":[{"gi":1},{"gi":2}],"nha_cap":{"13":4},"nha_dang":[13]})";
+  struct Case {
+    const char* working;
+    const char* stored;
+    const char* expected;
+  };
+  const Case cases[] = {
+      // No edit: the game's lists, the window's other members.
+      {R"({"chon":{"a":false},"tuong_ds":[{"gi":1}],"nha_cap":{"13":1},"nha_dang":[]})", stored,
+       R"({"chon":{"a":false},"tuong_ds":[{"gi":1},{"gi":2}],"nha_cap":{"13":4},"nha_dang":[13]})"},
+      // Each member the editor changed is its own.
+      {R"({"chon":{"a":true},"tuong_ds":[{"gi":9}],"nha_cap":{"13":1},"nha_dang":[]})", stored,
+       R"({"chon":{"a":true},"tuong_ds":[{"gi":9}],"nha_cap":{"13":4},"nha_dang":[13]})"},
+      {R"({"chon":{"a":true},"tuong_ds":[{"gi":1}],"nha_cap":{"13":2},"nha_dang":[]})", stored,
+       R"({"chon":{"a":true},"tuong_ds":[{"gi":1},{"gi":2}],"nha_cap":{"13":2},"nha_dang":[13]})"},
+      {R"({"chon":{"a":true},"tuong_ds":[{"gi":1}],"nha_cap":{"13":1},"nha_dang":[7]})", stored,
+       R"({"chon":{"a":true},"tuong_ds":[{"gi":1},{"gi":2}],"nha_cap":{"13":4},"nha_dang":[7]})"},
+      // Removing a member is an edit; 1.0 in place of 1 is one too.
+      {R"({"chon":{"a":true},"nha_cap":{"13":1.0},"nha_dang":[]})", stored,
+       R"({"chon":{"a":true},"nha_cap":{"13":1.0},"nha_dang":[13]})"},
+      // A member the stored settings lack is not brought back from the window's copy.
+      {R"({"chon":{"a":true},"tuong_ds":[{"gi":1}],"nha_cap":{"13":1},"nha_dang":[]})",
+       R"({"chon":{"a":true},"nha_cap":{"13":4}})", R"({"chon":{"a":true},"nha_cap":{"13":4}})"},
+      // Nothing refreshed meanwhile: the save is the working copy.
+      {R"({"chon":{},"tuong_ds":[{"gi":1}],"nha_cap":{"13":1},"nha_dang":[]})", loaded,
+       R"({"chon":{},"tuong_ds":[{"gi":1}],"nha_cap":{"13":1},"nha_dang":[]})"},
+  };
+  for (const Case& c : cases) {
+    const Json saved = settings_to_save(j(c.working), j(loaded), j(c.stored));
+    EXPECT_TRUE(json_equal(saved, j(c.expected))) << c.working << " gave " << dump_json(saved);
+  }
+}
+
 }  // namespace
 }  // namespace omra

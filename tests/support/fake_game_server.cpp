@@ -153,8 +153,17 @@ std::optional<std::string> RecordedRequest::header(std::string_view name) const 
 FakeGameServer::FakeGameServer(FakeServerOptions options, int port)
     : endpoints_(options.endpoints ? options.endpoints
                                    : std::make_shared<const Endpoints>(builtin_endpoints())),
-      server_(std::make_unique<httplib::Server>()) {
+      server_(options.tls_cert_file.empty()
+                  ? std::make_unique<httplib::Server>()
+                  : std::make_unique<httplib::SSLServer>(options.tls_cert_file.c_str(),
+                                                         options.tls_key_file.c_str())),
+      tls_(!options.tls_cert_file.empty()) {
   std::signal(SIGPIPE, SIG_IGN);
+  if (!server_->is_valid()) {
+    std::fprintf(stderr, "fake game server: cannot use the TLS certificate %s\n",
+                 options.tls_cert_file.c_str());
+    std::abort();
+  }
   server_->new_task_queue = [] { return new ThreadPerConnection(); };
   // Small replies on kept-alive connections otherwise wait out the peer's delayed ACK.
   server_->set_tcp_nodelay(true);
@@ -236,6 +245,8 @@ FakeGameServer::~FakeGameServer() {
 }
 
 std::string FakeGameServer::origin() const {
+  // The test certificates name "localhost".
+  if (tls_) return "https://localhost:" + std::to_string(port_);
   return "http://127.0.0.1:" + std::to_string(port_);
 }
 

@@ -100,6 +100,10 @@ struct FakeServerOptions {
   int keep_alive_seconds = 1;
   // Endpoints served (paths and command path); nullptr = the built-in ones.
   std::shared_ptr<const Endpoints> endpoints;
+  // PEM files of a certificate for "localhost" and its key: the server then speaks HTTPS and
+  // its origin is "https://localhost:<port>".
+  std::string tls_cert_file;
+  std::string tls_key_file;
 };
 
 class FakeGameServer {
@@ -113,7 +117,7 @@ class FakeGameServer {
   FakeGameServer& operator=(const FakeGameServer&) = delete;
 
   int port() const { return port_; }
-  // "http://127.0.0.1:<port>"
+  // "http://127.0.0.1:<port>", or "https://localhost:<port>" with TLS.
   std::string origin() const;
   // The served endpoints with this server as web origin.
   Endpoints endpoints_for_test() const;
@@ -163,6 +167,7 @@ class FakeGameServer {
   std::unique_ptr<httplib::Server> server_;
   std::thread listener_;
   int port_ = 0;
+  bool tls_ = false;
   std::atomic<bool> stopping_{false};
 
   mutable std::mutex mutex_;

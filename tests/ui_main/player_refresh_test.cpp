@@ -2,10 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <condition_variable>
+#include <functional>
+#include <memory>
+#include <mutex>
+
 #include "client/client.h"
 #include "client/endpoints.h"
 #include "client/login.h"
 #include "data/json_fields.h"
+#include "ui_main/account_rows.h"
 #include "ui_main/ui_logic.h"
 #include "ui_test_support.h"
 
@@ -99,6 +106,61 @@ TEST_F(PlayerRefresh, FailureOrNoDocumentKeepsTheOldOne) {
   ASSERT_TRUE(test::wait_until([&] { return player_refresh_tick(*app, app->last_refresh + 10s); }));
   EXPECT_EQ(account->player.get(), old);
   EXPECT_TRUE(test::log_lines(*app).empty());
+}
+
+// The first read of the player waits until the test lets it go; later ones fail.
+struct HeldRead {
+  std::mutex m;
+  std::condition_variable cv;
+  bool released = false;
+  std::atomic<int> reads{0};
+
+  void let_go() {
+    {
+      std::lock_guard lock(m);
+      released = true;
+    }
+    cv.notify_all();
+  }
+};
+
+class LateRefresh : public PlayerRefresh {
+ protected:
+  // A refresh is in flight when `meanwhile` changes the session; then its reply lands. The
+  // account must end with the document of the new login.
+  void reply_lands_after(const std::function<void()>& meanwhile) {
+    log_in();
+    auto held = std::make_shared<HeldRead>();
+    origin.server.script_handler(builtin_endpoints().path("player"), [held](const auto&) {
+      if (held->reads.fetch_add(1) > 0) return testing::FakeReply::json({{"message", "lỗi"}}, 500);
+      std::unique_lock lock(held->m);
+      held->cv.wait(lock, [&] { return held->released; });
+      return testing::FakeReply::json({{"player", {{"name", "muộn"}}}, {"snap", "s1.4"}});
+    });
+    ASSERT_TRUE(player_refresh_tick(*app, app->last_refresh + 10s));
+    ASSERT_TRUE(origin.server.wait_for(builtin_endpoints().path("player"), 1));
+    meanwhile();
+    const auto newer = std::make_shared<const Json>(Json{{"name", "mới"}});
+    account->player.set(newer);
+    held->let_go();
+    // The next job starts only once the first has finished with its reply.
+    ASSERT_TRUE(
+        test::wait_until([&] { return player_refresh_tick(*app, app->last_refresh + 10s); }));
+    EXPECT_EQ(account->player.get(), newer);
+  }
+};
+
+TEST_F(LateRefresh, AReplyAfterALogoutIsDropped) {
+  reply_lands_after([&] {
+    carry_out_account_action(*app, PendingAction{kActionLogout, 0});
+    ASSERT_EQ(account->player.get(), nullptr);
+    ASSERT_EQ(account->status.get(), kStatusLoggedOut);
+    log_in();
+  });
+}
+
+TEST_F(LateRefresh, AReplyAfterANewLoginIsDropped) {
+  reply_lands_after([&] { log_in(); });
 }
 
 }  // namespace
