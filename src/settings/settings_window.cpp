@@ -9,6 +9,7 @@
 #include "app/log.h"
 #include "app/registry.h"
 #include "settings/sections.h"
+#include "settings/settings_placement.h"
 #include "settings/settings_state.h"
 #include "ui_main/format.h"
 
@@ -21,7 +22,9 @@ void show_window(AppState& app, const std::string& tag, Json& working,
   // The title shows the account; the fixed part after "###" keeps one window identity.
   const std::string title =
       fill_template(section_text::kWindowTitle, {tag}) + "###omra_settings_window";
-  ImGui::SetNextWindowSize(ImVec2(980, 620), ImGuiCond_FirstUseEver);
+  place_settings_window(title.c_str());
+  // Opaque: the log lines behind must not show through the editors.
+  ImGui::SetNextWindowBgAlpha(1.0f);
   bool open = true;
   if (ImGui::Begin(title.c_str(), &open, ImGuiWindowFlags_NoCollapse))
     settings_window_ui(app, working, generals, player, save, close, data);
