@@ -7,13 +7,10 @@
 #include "client/sigpipe.h"
 #include "settings/settings_window.h"
 #include "ui_main/app_main.h"
-#include "ui_main/glyph_ranges.h"
 
 int main() {
   // Before any thread or socket exists: image downloads may run before the first login.
   omra::ignore_sigpipe();
-  // The settings window's icons and symbols join the glyph ranges before the atlas is built.
-  omra::add_glyph_texts(omra::settings_glyph_texts());
   const int rc = omra::app_main(omra::settings_frame_step);
   // Nothing is saved at exit. Worker and job threads may still be running and hold shared
   // records, so the process leaves without running static destructors.

@@ -39,7 +39,7 @@ bool team_row_ui(std::string_view task, std::string_view key, std::size_t t, Tea
     }
   }
   ImGui::PushID(static_cast<int>(t));
-  if (ImGui::Button(u(list_text::kClearTeam).c_str())) {
+  if (settings_ui::card_button(u(list_text::kClearTeam).c_str())) {
     std::fill(team.begin(), team.end(), -1);
     changed = true;
   }
@@ -51,7 +51,7 @@ bool team_row_ui(std::string_view task, std::string_view key, std::size_t t, Tea
 bool team_add_ui(std::vector<Team>& teams, std::uint64_t limit, std::int64_t slots) {
   bool changed = false;
   if (teams.size() < limit) {
-    if (ImGui::Button(u(list_text::kAddTeam).c_str())) {
+    if (settings_ui::card_button(u(list_text::kAddTeam).c_str())) {
       teams.emplace_back(static_cast<std::size_t>(slots), -1);
       changed = true;
     }
@@ -73,9 +73,9 @@ void building_row_ui(std::size_t i, std::vector<BuildingEntry>& entries,
                      bool& changed) {
   BuildingEntry& e = entries[i];
   ImGui::PushID(static_cast<int>(i));
-  if (ImGui::Button(u(list_text::kUp).c_str()) && i > 0) requests.swap_with_next = i - 1;
+  if (settings_ui::card_button(u(list_text::kUp).c_str()) && i > 0) requests.swap_with_next = i - 1;
   ImGui::SameLine();
-  if (ImGui::Button(u(list_text::kDown).c_str()) && i + 1 < entries.size())
+  if (settings_ui::card_button(u(list_text::kDown).c_str()) && i + 1 < entries.size())
     requests.swap_with_next = i;
   ImGui::SameLine();
   settings_ui::label_box(building_name(names, e.id), kCardText, 130, false);
@@ -93,7 +93,7 @@ void building_row_ui(std::size_t i, std::vector<BuildingEntry>& entries,
     changed = true;
   }
   ImGui::SameLine();
-  if (ImGui::Button(u(list_text::kRemove).c_str())) requests.remove = i;
+  if (settings_ui::card_button(u(list_text::kRemove).c_str())) requests.remove = i;
   ImGui::PopID();
 }
 
@@ -128,7 +128,7 @@ bool building_add_ui(std::string_view task, std::vector<BuildingEntry>& entries,
     ImGui::EndCombo();
   }
   ImGui::SameLine();
-  if (!ImGui::Button(u(list_text::kAdd).c_str())) return false;
+  if (!settings_ui::card_button(u(list_text::kAdd).c_str())) return false;
   const bool listed = std::any_of(entries.begin(), entries.end(),
                                   [&](const BuildingEntry& e) { return e.id == chosen; });
   if (listed) return false;

@@ -2,6 +2,9 @@
 
 #include <imgui.h>
 
+#include <algorithm>
+
+#include "anh/image_texture.h"
 #include "settings/param_values.h"
 #include "settings/settings_widgets.h"
 #include "settings/slots.h"
@@ -9,10 +12,30 @@
 namespace omra {
 namespace {
 
+constexpr float kChoiceBoxWidth = 230;
+constexpr float kGeneralBoxWidth = 150;
+
 void draw_portrait(const std::optional<ImageKey>& key, const SettingsData& data) {
   if (!key || !data.portrait) return;
   data.portrait(*key);
   ImGui::SameLine();
+}
+
+// The shown entry's portrait in front of its box, in a place of its own that stays when the
+// entry has none, so the box never moves as entries change; `reserve` when any entry of the
+// list has one. Returns the width taken.
+float portrait_slot(const std::optional<ImageKey>& key, bool reserve, const SettingsData& data) {
+  if (!data.portrait || (!key && !reserve)) return 0;
+  const float start = ImGui::GetCursorScreenPos().x;
+  float used = 0;
+  if (key) {
+    data.portrait(*key);
+    used = ImGui::GetItemRectMax().x - start;
+    ImGui::SameLine(0, 0);
+  }
+  if (used < kPortraitSize) ImGui::Dummy(ImVec2(kPortraitSize - used, kPortraitSize));
+  ImGui::SameLine();
+  return std::max(used, kPortraitSize) + ImGui::GetStyle().ItemSpacing.x;
 }
 
 std::string join_id(std::initializer_list<std::string_view> parts) {
@@ -29,9 +52,12 @@ std::string join_id(std::initializer_list<std::string_view> parts) {
 void choice_param_ui(const ChoiceOptions& options, const Json& current, Json& working,
                      std::string_view task, std::string_view key, const SettingsData& data) {
   const Shown shown = choice_shown(options, current);
-  draw_portrait(shown.portrait, data);
+  const bool portraits = std::any_of(options.begin(), options.end(),
+                                     [](const ChoiceOption& o) { return o.portrait.has_value(); });
+  // Portrait and box together stay inside the row's editor box.
+  const float taken = portrait_slot(shown.portrait, portraits, data);
   const std::string id = "##" + join_id({"chon", task, key});
-  ImGui::SetNextItemWidth(230);
+  ImGui::SetNextItemWidth(std::min(kChoiceBoxWidth, settings_ui::kEditorWidth - taken));
   if (!ImGui::BeginCombo(id.c_str(), shown.text.c_str())) return;
   for (std::size_t i = 0; i < options.size(); ++i) {
     const ChoiceOption& o = options[i];
@@ -49,7 +75,7 @@ void id_combo(const std::string& id, const GeneralChoices& generals, std::int64_
   const Shown shown = general_shown(generals, slot);
   draw_portrait(shown.portrait, data);
   const std::string label = "##" + id;
-  ImGui::SetNextItemWidth(150);
+  ImGui::SetNextItemWidth(kGeneralBoxWidth);
   if (!ImGui::BeginCombo(label.c_str(), shown.text.c_str())) return;
   if (ImGui::Selectable(std::string(slot_text::kEmpty).c_str(), slot < 0)) slot = -1;
   for (std::size_t i = 0; i < generals.size(); ++i) {
@@ -70,7 +96,7 @@ void general_slots_ui(const Json& descriptor, const Json& current, Json& working
   bool changed = false;
   settings_ui::WrapRow row;
   for (std::size_t i = 0; i < slots.size(); ++i) {
-    row.next(150 + 24);
+    row.next(kPortraitSize + ImGui::GetStyle().ItemSpacing.x + kGeneralBoxWidth);
     std::int64_t slot = slots[i];
     id_combo(join_id({"tg", task, key, std::to_string(i)}), generals, slot, data);
     if (slot != slots[i]) {

@@ -63,13 +63,20 @@ void hint_box(std::string_view hint) {
 
 void settings_row(std::string_view label, bool centred_label, const std::function<void()>& editor,
                   std::string_view hint) {
-  label_box(label, kCardText, 170, centred_label);
-  editor_box(250, editor);
+  label_box(label, kCardText, kLabelWidth, centred_label);
+  editor_box(kEditorWidth, editor);
   if (!hint.empty()) {
     hint_box(hint);
   } else {
     ImGui::NewLine();
   }
+}
+
+bool card_button(const char* label) {
+  ImGui::PushStyleColor(ImGuiCol_Text, kCardText);
+  const bool clicked = ImGui::Button(label);
+  ImGui::PopStyleColor();
+  return clicked;
 }
 
 bool colour_checkbox(const char* label, bool* value, colour::Rgba colour) {

@@ -36,9 +36,16 @@ void editor_box(float width, const std::function<void()>& editor);
 // The hint in an area 20 high, as wide as the rest of the row allows within 140 to 430.
 void hint_box(std::string_view hint);
 
+inline constexpr float kLabelWidth = 170;
+inline constexpr float kEditorWidth = 250;
+
 // One row of the fixed shape: label box 170 x 20, editor box 250 x 20, hint when not empty.
 void settings_row(std::string_view label, bool centred_label, const std::function<void()>& editor,
                   std::string_view hint);
+
+// A button on a card, its caption in the card's dark text so it reads on the light fill; true
+// when clicked.
+bool card_button(const char* label);
 
 // A check box whose caption is drawn in `colour`; true when it changed.
 bool colour_checkbox(const char* label, bool* value, colour::Rgba colour);

@@ -2,7 +2,6 @@
 
 #include <imgui.h>
 
-#include <array>
 #include <memory>
 #include <utility>
 
@@ -10,13 +9,9 @@
 #include "app/accounts_file.h"
 #include "app/log.h"
 #include "app/registry.h"
-#include "settings/body_values.h"
-#include "settings/list_values.h"
-#include "settings/param_values.h"
-#include "settings/research.h"
 #include "settings/sections.h"
+#include "settings/settings_placement.h"
 #include "settings/settings_state.h"
-#include "settings/slots.h"
 #include "ui_main/format.h"
 
 namespace omra {
@@ -28,7 +23,9 @@ void show_window(AppState& app, const std::string& tag, Json& working,
   // The title shows the account; the fixed part after "###" keeps one window identity.
   const std::string title =
       fill_template(section_text::kWindowTitle, {tag}) + "###omra_settings_window";
-  ImGui::SetNextWindowSize(ImVec2(980, 620), ImGuiCond_FirstUseEver);
+  place_settings_window(title.c_str());
+  // Opaque: the log lines behind must not show through the editors.
+  ImGui::SetNextWindowBgAlpha(1.0f);
   bool open = true;
   if (ImGui::Begin(title.c_str(), &open, ImGuiWindowFlags_NoCollapse))
     settings_window_ui(app, working, generals, player, save, close, data);
@@ -92,59 +89,6 @@ SettingsHooks program_settings_hooks() {
 void settings_frame_step(AppState& app) {
   static const SettingsHooks* const hooks = new SettingsHooks(program_settings_hooks());
   settings_window_step(app, game_settings_data(), *hooks);
-}
-
-std::span<const std::string_view> settings_glyph_texts() {
-  static const auto* const texts = [] {
-    auto* all = new std::vector<std::string_view>{
-        section_text::kCollectButton,
-        section_text::kCollectIcon,
-        section_text::kSave,
-        section_text::kClose,
-        section_text::kWindowTitle,
-        body_text::kPha1Heading,
-        body_text::kThreshold,
-        body_text::kThresholdHint,
-        body_text::kSell,
-        body_text::kSellHint,
-        body_text::kTroops,
-        body_text::kTroopsHint,
-        body_text::kTroopsHeading,
-        research_text::kHeading,
-
-        research_text::kLevel,
-        param_text::kStrongest,
-        param_text::kUnused,
-        param_text::kDiemLabel,
-        param_text::kUnknownType,
-        slot_text::kEmpty,
-        list_text::kClearTeam,
-        list_text::kClearTeamHover,
-        list_text::kAddTeam,
-        list_text::kTeamMax,
-        list_text::kUp,
-        list_text::kDown,
-        list_text::kBuildingBusy,
-        list_text::kBuildingMissing,
-        list_text::kTarget,
-        list_text::kAddShown,
-        list_text::kAdd,
-        settings_text::kGeneralLabel,
-        // Section icons and the fixed labels.
-        "🎁 🏢 🔬 🎖 🔨 ⛏ 🏯 🌋 🗼 🎉 ⚔ 🏰 ☀ • NC Mọi Thành Quà "
-        "Thiếu",
-    };
-    for (const SectionCard& card : kSectionCards) all->push_back(card.heading);
-    for (const SwitchRow& row : kPha1Switches) all->push_back(row.caption);
-    for (const SwitchSection& s : kPhaSections)
-      for (const SwitchRow& row : s.rows) all->push_back(row.caption);
-    for (const TechRow& row : kTechTable) {
-      all->push_back(row.name);
-      all->push_back(row.description);
-    }
-    return all;
-  }();
-  return *texts;
 }
 
 }  // namespace omra

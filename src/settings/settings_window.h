@@ -40,8 +40,4 @@ void settings_sections_ui(const Json::array_t& groups, std::string& section);
 // "💾 Lưu cài đặt" and "Đóng".
 void settings_buttons_ui(bool& save, bool& close);
 
-// Every text of the settings window, for the font atlas (add_glyph_texts before the first
-// frame).
-std::span<const std::string_view> settings_glyph_texts();
-
 }  // namespace omra

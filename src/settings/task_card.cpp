@@ -38,7 +38,7 @@ void so_editor(Json& working, std::string_view task, std::string_view key, const
   const SoRange range = so_range(desc);
   const std::string unit = json_string(desc, "don");
   double v = so_shown_value(current);
-  float width = 250;
+  float width = settings_ui::kEditorWidth;
   if (!unit.empty()) width -= ImGui::CalcTextSize(unit.c_str()).x + ImGui::GetStyle().ItemSpacing.x;
   ImGui::SetNextItemWidth(std::max(width, 40.0f));
   if (ImGui::DragScalar("##so", ImGuiDataType_Double, &v, static_cast<float>(range.step),
@@ -68,8 +68,8 @@ void param_row_ui(Json& working, std::string_view task, const Json& desc, const 
   if (label.empty()) label = key;
   const Json current = resolve_param(working, task, key, defaults);
   ImGui::PushID(key.c_str());
-  settings_ui::label_box(label, kCardText, 170, false);
-  settings_ui::editor_box(250, [&] {
+  settings_ui::label_box(label, kCardText, settings_ui::kLabelWidth, false);
+  settings_ui::editor_box(settings_ui::kEditorWidth, [&] {
     if (type == "bat") {
       bool on = set_on(current);
       if (ImGui::Checkbox("##bat", &on)) set_ts_value(working, task, key, on);

@@ -3,9 +3,7 @@
 #include <imgui.h>
 
 #include "app/startup.h"
-#include "ui_main/chat_message.h"
 #include "ui_main/fonts.h"
-#include "ui_main/glyph_ranges.h"
 #include "ui_main/texts.h"
 #include "ui_main/window_icon.h"
 
@@ -27,8 +25,7 @@ WindowOptions main_window_options() {
 void prepare_toolkit(ImGuiContext* ctx) {
   ImGui::SetCurrentContext(ctx);
   ImGuiIO& io = ImGui::GetIO();
-  add_glyph_texts(chat_text::kAll);
-  const UiFonts fonts = add_ui_fonts(*io.Fonts);
+  const UiFonts fonts = build_ui_fonts(*io.Fonts);
   set_ui_fonts(fonts);
   io.FontDefault = fonts.body;
   ImGui::StyleColorsDark();

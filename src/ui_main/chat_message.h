@@ -37,12 +37,6 @@ inline constexpr std::string_view kTabSystem = "Hệ thống";
 // In the order the channel popup lists them.
 inline constexpr std::array<std::string_view, 6> kTabs{kTabAll,   kTabWorld,   kTabCross,
                                                        kTabGuild, kTabPrivate, kTabSystem};
-
-// Every text above, for the font atlas.
-inline constexpr std::array kAll{kTitle,    kNotConnected, kStatusLine, kInputHint, kSend,
-                                 kTooFast,  kNoLink,       kSystemTab,  kReplaced,  kNeedsTicket,
-                                 kError,    kVoice,        kTabAll,     kTabWorld,  kTabCross,
-                                 kTabGuild, kTabPrivate,   kTabSystem};
 }  // namespace chat_text
 
 // Wall-clock milliseconds since 1970; 0 when the clock reads earlier.

@@ -10,6 +10,9 @@ namespace omra {
 
 inline constexpr float kBodySize = 14.0f;
 
+// "＋" (fullwidth plus, in "＋ Thêm"): none of the embedded fonts has it, so the atlas draws it.
+inline constexpr unsigned kFullwidthPlus = 0xFF0B;
+
 struct UiFonts {
   ImFont* body = nullptr;      // the theme's body text
   ImFont* strong = nullptr;    // bold body text
@@ -21,11 +24,13 @@ struct UiFonts {
 };
 
 // Adds every font to the atlas, each as noto, noto_bold, tahoma and the fallback merged in this
-// order so the first that has a glyph wins (the strong ones start with noto_bold). The atlas is
-// not built here. The font files stay owned by the program.
-UiFonts add_ui_fonts(ImFontAtlas& atlas);
+// order so the first that has a glyph wins (the strong ones start with noto_bold), then builds
+// the atlas and draws the glyphs no font has. The fonts that show texts from the server (body,
+// strong, log and chat sizes) also hold the fallback's emoji blocks. The font files stay owned
+// by the program.
+UiFonts build_ui_fonts(ImFontAtlas& atlas);
 
-// The fonts of the current context's atlas, as add_ui_fonts gave them; all null before.
+// The fonts of the current context's atlas, as build_ui_fonts gave them; all null before.
 const UiFonts& ui_fonts();
 void set_ui_fonts(const UiFonts& fonts);
 

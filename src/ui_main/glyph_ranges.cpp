@@ -1,8 +1,6 @@
 #include "ui_main/glyph_ranges.h"
 
-#include <vector>
-
-#include "ui_main/texts.h"
+#include "text_chars.h"
 
 namespace omra {
 namespace {
@@ -24,33 +22,33 @@ constexpr ImWchar kBlocks[] = {
     0,
 };
 
-std::vector<std::string_view>& extra_texts() {
-  static auto* const texts = new std::vector<std::string_view>();
-  return *texts;
-}
+constexpr ImWchar kEmojiBlocks[] = {
+    0x1F300, 0x1F5FF,  // miscellaneous symbols and pictographs (🔥 🌟 👍)
+    0x1F600, 0x1F64F,  // emoticons (😀 😂 🙏)
+    0x1F680, 0x1F6FF,  // transport and map symbols (🚀)
+    0x1F900, 0x1F9FF,  // supplemental symbols and pictographs (🤣 🥰 🧡)
+    0,
+};
 
 }  // namespace
 
-ImVector<ImWchar> build_glyph_ranges(std::span<const std::string_view> texts) {
+ImVector<ImWchar> build_glyph_ranges(std::span<const char32_t> chars) {
   ImFontGlyphRangesBuilder builder;
   builder.AddRanges(kBlocks);
-  for (std::string_view t : texts) builder.AddText(t.data(), t.data() + t.size());
+  for (char32_t c : chars) builder.AddChar(static_cast<ImWchar>(c));
   ImVector<ImWchar> ranges;
   builder.BuildRanges(&ranges);
   return ranges;
 }
 
-void add_glyph_texts(std::span<const std::string_view> texts) {
-  extra_texts().insert(extra_texts().end(), texts.begin(), texts.end());
+const ImWchar* ui_glyph_ranges() {
+  static const ImVector<ImWchar>* const ranges =
+      new ImVector<ImWchar>(build_glyph_ranges(generated::kTextChars));
+  return ranges->Data;
 }
 
-const ImWchar* ui_glyph_ranges() {
-  static const ImVector<ImWchar>* const ranges = [] {
-    std::vector<std::string_view> all(text::kAll.begin(), text::kAll.end());
-    all.insert(all.end(), extra_texts().begin(), extra_texts().end());
-    return new ImVector<ImWchar>(build_glyph_ranges(all));
-  }();
-  return ranges->Data;
+const ImWchar* server_emoji_ranges() {
+  return kEmojiBlocks;
 }
 
 }  // namespace omra

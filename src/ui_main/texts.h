@@ -1,9 +1,7 @@
 #pragma once
-// The main window's own texts. "{}" marks where a value goes (see fill_template). They are
-// kept together because the font atlas is built from them: every character they use gets a
-// glyph (see glyph_ranges.h).
+// The main window's own texts. "{}" marks where a value goes (see fill_template). The font
+// atlas bakes every character they use (see glyph_ranges.h).
 
-#include <array>
 #include <string_view>
 
 namespace omra::text {
@@ -77,17 +75,5 @@ inline constexpr std::string_view kAutoAllStarted =
     "AUTO ALL: đã mở auto song song cho {} account.";
 inline constexpr std::string_view kAllStopped = "Đã dừng auto tất cả.";
 inline constexpr std::string_view kRegistering = "Đang đăng ký tài khoản {} ...";
-
-inline constexpr std::array kAll{
-    kWindowTitle,  kAppName,         kOpenWeb,      kSaveConfig,    kGroupLogin, kGroupAccounts,
-    kGroupAuto,    kAutoOnOpen,      kRunningCount, kUser,          kPassword,   kServer,
-    kLogin,        kRegister,        kClose,        kRegisterTitle, kLordName,   kLordNameHint,
-    kGender,       kProfession,      kRegion,       kColAccount,    kColServer,  kColStatus,
-    kRowHover,     kMenuSettings,    kMenuLogin,    kMenuLogout,    kMenuRemove, kIntervalLabel,
-    kIntervalUnit, kStartSelected,   kStartAll,     kStopSelected,  kStopAll,    kOverview,
-    kNoAccount,    kNotLoggedInLine, kArmy,         kDash,          kBadgeName,  kOnline,
-    kOffline,      kRoundLine,       kLogHeading,   kLogMine,       kLogAll,     kLoggedOut,
-    kRemoved,      kAutoAllStarted,  kAllStopped,   kRegistering,
-};
 
 }  // namespace omra::text

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "ui_main/fonts.h"
@@ -76,10 +77,25 @@ void cell_text(std::string_view s, colour::Rgba colour, ImVec2 size, bool centre
   const float fs = f->FontSize;
   const ImVec2 p = ImGui::GetCursorScreenPos();
   ImGui::Dummy(size);
-  const ImVec2 ts = f->CalcTextSizeA(fs, FLT_MAX, 0.0f, s.data(), s.data() + s.size());
-  const float x = centred ? p.x + (size.x - ts.x) / 2 : p.x;
+  const char* begin = s.data();
+  const char* end = s.data() + s.size();
+  const ImVec2 ts = f->CalcTextSizeA(fs, FLT_MAX, 0.0f, begin, end);
   const float y = p.y + (size.y - ts.y) / 2;
-  ImGui::GetWindowDrawList()->AddText(f, fs, ImVec2(x, y), colour, s.data(), s.data() + s.size());
+  if (ts.x <= size.x) {
+    const float x = centred ? p.x + (size.x - ts.x) / 2 : p.x;
+    ImGui::GetWindowDrawList()->AddText(f, fs, ImVec2(x, y), colour, begin, end);
+    return;
+  }
+  // Too long for its cell: cut with "…" at the cell's edge so it never runs into the next
+  // cell, and shown whole on hover.
+  ImGui::PushFont(f);
+  ImGui::PushStyleColor(ImGuiCol_Text, colour);
+  const float right = p.x + size.x;
+  ImGui::RenderTextEllipsis(ImGui::GetWindowDrawList(), ImVec2(p.x, y), ImVec2(right, y + ts.y),
+                            right, right, begin, end, &ts);
+  ImGui::PopStyleColor();
+  ImGui::PopFont();
+  if (ImGui::IsItemHovered()) ImGui::SetTooltip("%s", std::string(s).c_str());
 }
 
 void value_box(std::string_view s, ImVec2 size, colour::Rgba fill, float rounding, colour::Rgba ink,

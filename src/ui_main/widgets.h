@@ -24,7 +24,8 @@ void form_label(std::string_view label, float column);
 // A button filled with `fill`; true when clicked.
 bool filled_button(const char* label, colour::Rgba fill);
 
-// `s` in a cell of the given size, centred or from the left edge, vertically centred.
+// `s` in a cell of the given size, centred or from the left edge, vertically centred. A text
+// wider than the cell is cut to it, ending in "…", and shown whole as a tooltip on hover.
 void cell_text(std::string_view s, colour::Rgba colour, ImVec2 size, bool centred,
                ImFont* font = nullptr);
 

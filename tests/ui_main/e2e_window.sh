@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # End to end: the real program under Xvfb against the standalone fake game server.
 # Two accounts with "auto_on_open" on and "loop_min" 0: the first rounds of both show on
-# standard output, a screenshot shows the account list and the log, and closing the window
-# ends the program with status 0, no sanitizer report and accounts.json as it was.
+# standard output, a screenshot shows the account list and the log; then, with the window at
+# its smallest size, the first account's settings window opened on its building section
+# ("xd") lies inside the main window with its footer in view (a second screenshot); and closing
+# the window ends the program with status 0, no sanitizer report and accounts.json as it was.
 #
 # e2e_window.sh <auto-omra> <fake-game-server> <x11_window_tool> <project dir>
 set -euo pipefail
@@ -20,7 +22,7 @@ if [ -e "$project_dir/accounts.json" ]; then
 fi
 
 work=$(mktemp -d)
-keep_work=${OMRA_E2E_KEEP:-0}  # 1 keeps the screenshot and logs
+keep_work=${OMRA_E2E_KEEP:-0}  # 1 keeps the screenshots and logs
 pids=()
 cleanup() {
   for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
@@ -111,6 +113,68 @@ if ys:
               if max(px(x, y)) < 0x70 and px(x, y) != background)
 print("background", background, "green", green, "white", len(white), "ink", ink)
 ok = green > 30 and len(white) > 2000 and ink > 300
+sys.exit(0 if ok else 1)
+PY
+
+# The settings window at the main window's smallest size. The points clicked follow from the
+# fixed layout at 1024 x 640: the first account's row in the side panel, the first entry of its
+# menu ("⚙ Cài đặt — lan@s1"), the section button "🔨 Xây Dựng".
+"$window_tool" resize "$title" 1024 640 || fail "could not resize the window"
+sleep 1
+"$window_tool" click "$title" 40 235 right || fail "could not open the account menu"
+"$window_tool" click "$title" 100 252 || fail "could not open the settings"
+"$window_tool" click "$title" 368 45 || fail "could not choose the building section"
+sleep 1
+import -window root "$work/shot_settings.png" || fail "screenshot failed"
+convert "$work/shot_settings.png" -depth 8 "rgb:$work/shot_settings.rgb" ||
+  fail "screenshot conversion failed"
+python3 - "$work/shot_settings.rgb" <<'PY' || fail "screenshot does not show the settings inside the window"
+import sys
+W, H = 1280, 800    # the screen; the main window is at its top left
+MW, MH = 1024, 640  # the main window's smallest size
+data = open(sys.argv[1], "rb").read()
+assert len(data) == W * H * 3, len(data)
+
+def px(x, y):
+    i = (y * W + x) * 3
+    return data[i], data[i + 1], data[i + 2]
+
+def near(c, ref, tol):
+    return all(abs(a - b) <= tol for a, b in zip(c, ref))
+
+# Nothing drawn past the main window: it has its smallest size.
+outside = sum(1 for y in range(0, H, 2) for x in range(0, W, 2)
+              if (x >= MW or y >= MH) and px(x, y) != (0, 0, 0))
+# The settings window's title bar (the toolkit's active title colour), within the top rows.
+title_y, title_xs = None, []
+for y in range(0, 60):
+    xs = [x for x in range(MW) if near(px(x, y), (41, 74, 122), 6)]
+    if len(xs) > 600:
+        title_y, title_xs = y, xs
+        break
+left, right = (min(title_xs), max(title_xs)) if title_xs else (0, -1)
+inside = lambda x, y: left <= x <= right and y < MH
+# "💾 Lưu cài đặt" green in the footer, inside the window.
+save = [(x, y) for x in range(left, right + 1) for y in range(MH // 2, MH)
+        if near(px(x, y), (0x57, 0xa6, 0x39), 25)]
+save_bottom = max((y for _, y in save), default=MH)
+# The light cards of the building section, with dark text on them.
+cream = [(x, y) for x in range(0, MW, 2) for y in range(0, MH, 2) if px(x, y) == (243, 233, 210)]
+cx0 = min((x for x, _ in cream), default=0)
+cx1 = max((x for x, _ in cream), default=0)
+cy0 = min((y for _, y in cream), default=0)
+cy1 = max((y for _, y in cream), default=0)
+ink = sum(1 for x in range(cx0, cx1) for y in range(cy0, cy1)
+          if near(px(x, y), (0x2b, 0x20, 0x15), 40))
+# Opaque: the white log and chat lists behind would show as a grey of 29 through the
+# toolkit's default 94 % window fill.
+see_through = sum(1 for x in range(0, MW, 2) for y in range(0, MH, 2)
+                  if near(px(x, y), (29, 29, 29), 1))
+print("outside", outside, "title", title_y, left, right, "save", len(save), save_bottom,
+      "cream", len(cream), (cx0, cy0, cx1, cy1), "ink", ink, "see-through", see_through)
+ok = (outside == 0 and title_y is not None and right - left > 900 and right < MW and
+      len(save) > 300 and save_bottom < MH - 4 and len(cream) > 20000 and
+      inside(cx0, cy0) and inside(cx1, cy1) and ink > 500 and see_through < 500)
 sys.exit(0 if ok else 1)
 PY
 

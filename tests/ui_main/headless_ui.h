@@ -38,7 +38,7 @@ class HeadlessUi {
     io.DeltaTime = 1.0f / 60.0f;
     for (int k = 0; k < ImGuiKey_COUNT; ++k) io.KeyMap[k] = k;
     if (real_fonts) {
-      fonts_ = add_ui_fonts(*io.Fonts);
+      fonts_ = build_ui_fonts(*io.Fonts);
       set_ui_fonts(fonts_);
       io.FontDefault = fonts_.body;
     } else {

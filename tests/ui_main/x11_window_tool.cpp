@@ -1,7 +1,10 @@
-// x11_window_tool wait <title> <seconds> | close <title>
+// x11_window_tool wait <title> <seconds> | close <title> | resize <title> <width> <height>
+//                 | click <title> <x> <y> [left|right]
 // For the end-to-end test under Xvfb: waits until a top-level window with that title is
-// mapped, or asks it to close the way a window manager's close button does (a WM_DELETE_WINDOW
-// client message). Exit status 0 on success.
+// mapped, asks it to close the way a window manager's close button does (a WM_DELETE_WINDOW
+// client message), resizes it, or clicks at a point of it: the window gets the input focus,
+// the pointer moves there and the button is pressed and released (Xvfb has no window manager,
+// and the toolkit reads the pointer's place from the server). Exit status 0 on success.
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -56,6 +59,42 @@ Window find_window(Display* d, const std::string& title) {
   return found;
 }
 
+void pause_ms(int ms) {
+  std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+void send_button(Display* d, Window w, int x, int y, unsigned int button, bool press) {
+  XEvent ev;
+  std::memset(&ev, 0, sizeof ev);
+  ev.xbutton.type = press ? ButtonPress : ButtonRelease;
+  ev.xbutton.display = d;
+  ev.xbutton.window = w;
+  ev.xbutton.root = DefaultRootWindow(d);
+  ev.xbutton.time = CurrentTime;
+  ev.xbutton.x = x;
+  ev.xbutton.y = y;
+  ev.xbutton.x_root = x;
+  ev.xbutton.y_root = y;
+  ev.xbutton.button = button;
+  ev.xbutton.same_screen = True;
+  if (!press) ev.xbutton.state = button == Button3 ? Button3Mask : Button1Mask;
+  XSendEvent(d, w, True, press ? ButtonPressMask : ButtonReleaseMask, &ev);
+  XFlush(d);
+}
+
+// Frames run between the steps, so the toolkit sees the pointer arrive, the press and the
+// release each in a frame of its own.
+void click(Display* d, Window w, int x, int y, unsigned int button) {
+  XSetInputFocus(d, w, RevertToParent, CurrentTime);
+  XWarpPointer(d, None, w, 0, 0, 0, 0, x, y);
+  XFlush(d);
+  pause_ms(300);
+  send_button(d, w, x, y, button, true);
+  pause_ms(200);
+  send_button(d, w, x, y, button, false);
+  pause_ms(300);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -79,12 +118,29 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "no window \"%s\"\n", title.c_str());
     return 1;
   }
-  if (cmd == "close") {
-    const Window w = find_window(d, title);
-    if (w == None) {
-      std::fprintf(stderr, "no window \"%s\"\n", title.c_str());
-      return 1;
+  const Window w = find_window(d, title);
+  if (w == None) {
+    std::fprintf(stderr, "no window \"%s\"\n", title.c_str());
+    return 1;
+  }
+  if (cmd == "resize" && argc == 5) {
+    XResizeWindow(d, w, static_cast<unsigned>(std::atoi(argv[3])),
+                  static_cast<unsigned>(std::atoi(argv[4])));
+    XSync(d, False);
+    XCloseDisplay(d);
+    return 0;
+  }
+  if (cmd == "click" && (argc == 5 || argc == 6)) {
+    const std::string which = argc == 6 ? argv[5] : "left";
+    if (which != "left" && which != "right") {
+      std::fprintf(stderr, "button: left or right\n");
+      return 2;
     }
+    click(d, w, std::atoi(argv[3]), std::atoi(argv[4]), which == "left" ? Button1 : Button3);
+    XCloseDisplay(d);
+    return 0;
+  }
+  if (cmd == "close") {
     XEvent ev;
     std::memset(&ev, 0, sizeof ev);
     ev.xclient.type = ClientMessage;
