@@ -87,6 +87,13 @@ void sync_directory(const std::filesystem::path& dir) {
   ::close(fd);
 }
 
+// The line that says why the password key file is refused, when it is.
+void log_key_file_problem(const ProtectionKeySource& keys, const std::shared_ptr<LogSink>& log) {
+  if (std::optional<std::string> why = key_file_problem(keys))
+    log_line(log, std::nullopt,
+             "✖ Không dùng tệp khoá mật khẩu " + *why + " — tệp được để nguyên.");
+}
+
 std::optional<std::filesystem::path> running_program() {
   std::error_code ec;
   std::filesystem::path p = std::filesystem::read_symlink("/proc/self/exe", ec);
@@ -234,7 +241,11 @@ LoadedAccounts load_accounts(const AccountsStore& store, const std::shared_ptr<L
     }
     return accounts_from_json(Json::object(), store);
   }
-  return accounts_from_json(*root, store);
+  LoadedAccounts out = accounts_from_json(*root, store);
+  const bool unreadable = std::any_of(out.accounts.begin(), out.accounts.end(),
+                                      [](const auto& a) { return a->password_unreadable; });
+  if (unreadable) log_key_file_problem(store.keys, log);
+  return out;
 }
 
 std::optional<Json> accounts_document(const std::vector<std::shared_ptr<Account>>& accounts,
@@ -304,12 +315,12 @@ bool save_accounts_to(const AccountsStore& store,
                       bool auto_on_open, const std::shared_ptr<LogSink>& log) {
   std::string error;
   std::optional<Json> doc = accounts_document(accounts, loop_min, auto_on_open, store.keys, &error);
-  if (doc) {
-    if (std::optional<std::string> failed =
-            write_file_atomically(store.accounts_file, dump_json_pretty(*doc))) {
-      error = *failed;
-      doc.reset();
-    }
+  if (!doc) {
+    log_key_file_problem(store.keys, log);
+  } else if (std::optional<std::string> failed =
+                 write_file_atomically(store.accounts_file, dump_json_pretty(*doc))) {
+    error = *failed;
+    doc.reset();
   }
   if (!doc) {
     log_line(log, std::nullopt, "✖ Lưu cấu hình thất bại: " + error);

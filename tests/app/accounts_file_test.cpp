@@ -439,6 +439,35 @@ TEST_F(AccountsFile, LeftoverTemporariesOfOurOwnAreRemovedAtStartUp) {
   }
 }
 
+TEST_F(AccountsFile, ARefusedKeyFileFailsWithTheReasonAndIsLeftAsItIs) {
+  const std::string stored = *protect_password("pw", dir.keys());
+  const std::filesystem::path key = dir.keys().secret_dir / "password.key";
+  const std::string secret = testing::TempDir::read_file(key);
+  ASSERT_EQ(::chmod(key.c_str(), 0640), 0);
+  const std::string why = "✖ Không dùng tệp khoá mật khẩu " + key.string() +
+                          ": nhóm hoặc người khác có quyền truy cập (quyền 0640, cần 0600) — tệp "
+                          "được để nguyên.";
+  const LoadedAccounts l =
+      load_text(R"({"accounts": [{"user": "an", "password": ")" + stored + R"("}]})");
+  ASSERT_EQ(l.accounts.size(), 1u);
+  EXPECT_TRUE(l.accounts[0]->password_unreadable);
+  EXPECT_EQ(lines(), (std::vector<std::string>{why}));
+
+  // The unreadable password is kept as it is; a new one cannot be protected.
+  std::vector<std::shared_ptr<Account>> accounts = l.accounts;
+  accounts.push_back(make_account("binh", "new", "s1", normalize_cfg(Json::object())));
+  log = make_log_sink(-1);
+  const std::string before = dir.read("accounts.json");
+  EXPECT_FALSE(save_accounts_to(store(), accounts, 5, false, log));
+  EXPECT_EQ(lines(), (std::vector<std::string>{
+                         why, "✖ Lưu cấu hình thất bại: tệp khoá mật khẩu không dùng được"}));
+  EXPECT_EQ(dir.read("accounts.json"), before);
+  struct stat st {};
+  ASSERT_EQ(::stat(key.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0640u);
+  EXPECT_EQ(testing::TempDir::read_file(key), secret);
+}
+
 TEST(AccountsPath, ProjectFileFirstThenBesideTheProgram) {
   testing::TempDir dir;
   const std::filesystem::path project = dir / "project";
