@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -15,6 +17,7 @@
 
 #include "app/app_state.h"
 #include "app/log.h"
+#include "app/regular_file.h"
 #include "app/settings_defaults.h"
 #include "data/json_fields.h"
 #include "data/saturating.h"
@@ -33,31 +36,22 @@ std::string errno_text() {
   return std::strerror(errno);
 }
 
-enum class ReadOutcome { ok, missing, failed };
-
-ReadOutcome read_whole_file(const std::filesystem::path& path, std::string& out,
-                            std::string& error) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    if (errno == ENOENT) return ReadOutcome::missing;
-    error = errno_text();
-    return ReadOutcome::failed;
+// The leftover temporary files of saves that never finished beside `file`: regular files of
+// this user named as write_file_atomically names them.
+void remove_leftover_temporaries(const std::filesystem::path& file) {
+  const std::filesystem::path dir = file.parent_path().empty() ? "." : file.parent_path();
+  const std::string prefix = file.filename().string() + ".tmp-";
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (name.size() != prefix.size() + 6 || !name.starts_with(prefix)) continue;
+    if (!std::all_of(name.begin() + static_cast<std::ptrdiff_t>(prefix.size()), name.end(),
+                     [](unsigned char c) { return std::isalnum(c) != 0; }))
+      continue;
+    struct stat st {};
+    if (::lstat(it->path().c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid())
+      ::unlink(it->path().c_str());
   }
-  out.clear();
-  char buf[65536];
-  for (;;) {
-    const ssize_t n = ::read(fd, buf, sizeof buf);
-    if (n == 0) break;
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      error = errno_text();
-      ::close(fd);
-      return ReadOutcome::failed;
-    }
-    out.append(buf, static_cast<std::size_t>(n));
-  }
-  ::close(fd);
-  return ReadOutcome::ok;
 }
 
 // Local time stamp YYYYmmdd-HHMMSS, in the program's own local time.
@@ -91,6 +85,13 @@ void sync_directory(const std::filesystem::path& dir) {
   if (fd < 0) return;
   ::fsync(fd);
   ::close(fd);
+}
+
+// The line that says why the password key file is refused, when it is.
+void log_key_file_problem(const ProtectionKeySource& keys, const std::shared_ptr<LogSink>& log) {
+  if (std::optional<std::string> why = key_file_problem(keys))
+    log_line(log, std::nullopt,
+             "✖ Không dùng tệp khoá mật khẩu " + *why + " — tệp được để nguyên.");
 }
 
 std::optional<std::filesystem::path> running_program() {
@@ -155,10 +156,11 @@ LoadedAccounts accounts_from_json(const Json& root, const AccountsStore& store) 
   out.auto_on_open = auto_on.is_boolean() && auto_on.get<bool>();
 
   if (!top.is_object() || !top.contains("chon")) {
-    std::string text, error;
-    if (!store.dodere_cfg_file.empty() &&
-        read_whole_file(store.dodere_cfg_file, text, error) == ReadOutcome::ok) {
-      if (std::optional<Json> doc = parse_json(text)) {
+    FileRead file;
+    if (!store.dodere_cfg_file.empty())
+      file = read_regular_file(store.dodere_cfg_file, kMaxAccountsFileBytes);
+    if (file.outcome == FileReadOutcome::ok) {
+      if (std::optional<Json> doc = parse_json(file.text)) {
         Json chon = dodere_selection(*doc);
         if (!chon.empty() && (top.is_object() || top.is_null())) top["chon"] = std::move(chon);
       }
@@ -173,8 +175,8 @@ LoadedAccounts accounts_from_json(const Json& root, const AccountsStore& store) 
   for (const Json& entry : list) {
     Json cfg =
         entry.is_object() && entry.contains("cfg") ? normalize_cfg(entry["cfg"]) : out.template_cfg;
-    const Json& pw = json_member(entry, "password");
-    const std::string stored = pw.is_string() ? pw.get<std::string>() : std::string();
+    // A number is taken in its decimal form, as the user name is.
+    const std::string stored = json_string(entry, "password");
     if (has_protected_prefix(stored) && !key) key = protection_key(store.keys, false, nullptr);
     StoredPassword password = read_stored_password_with_key(stored, key ? *key : std::nullopt);
     std::string server = json_string(entry, "server");
@@ -187,23 +189,48 @@ LoadedAccounts accounts_from_json(const Json& root, const AccountsStore& store) 
   return out;
 }
 
+std::optional<std::string> accounts_shape_problem(const Json& root) {
+  if (!root.is_object()) return "tệp không phải một đối tượng JSON";
+  if (root.contains("accounts") && !root["accounts"].is_array())
+    return "\"accounts\" không phải một mảng";
+  return std::nullopt;
+}
+
 LoadedAccounts load_accounts(const AccountsStore& store, const std::shared_ptr<LogSink>& log) {
-  std::string text, reason;
+  // The file itself, also when accounts.json is a link to it.
+  const std::filesystem::path file = link_target(store.accounts_file);
+  remove_leftover_temporaries(store.accounts_file);
+  if (file != store.accounts_file) remove_leftover_temporaries(file);
+
+  FileRead read = read_regular_file(store.accounts_file, kMaxAccountsFileBytes);
+  std::string reason = std::move(read.reason);
   std::optional<Json> root;
-  switch (read_whole_file(store.accounts_file, text, reason)) {
-    case ReadOutcome::missing:
+  switch (read.outcome) {
+    case FileReadOutcome::missing:
       return accounts_from_json(Json::object(), store);
-    case ReadOutcome::ok:
-      root = parse_json(text, &reason);
+    case FileReadOutcome::not_regular:
+      // Nothing that could be kept aside: a save never writes over it either.
+      log_line(log, std::nullopt, "✖ Không đọc được accounts.json: " + reason);
+      return accounts_from_json(Json::object(), store);
+    case FileReadOutcome::ok:
+      root = parse_json(read.text, &reason);
+      // Another shape would load as no account, and the next save would write that.
+      if (root) {
+        if (std::optional<std::string> shape = accounts_shape_problem(*root)) {
+          reason = std::move(*shape);
+          root.reset();
+        }
+      }
       break;
-    case ReadOutcome::failed:
+    case FileReadOutcome::too_large:
+    case FileReadOutcome::failed:
       break;
   }
   if (!root) {
     // Kept before anything can save over it.
     std::filesystem::path kept;
     std::string rename_error;
-    if (keep_aside(store.accounts_file, kept, rename_error)) {
+    if (keep_aside(file, kept, rename_error)) {
       log_line(log, std::nullopt,
                "✖ Không đọc được accounts.json: " + reason + " — đã giữ lại bản cũ tại " +
                    kept.string());
@@ -214,7 +241,11 @@ LoadedAccounts load_accounts(const AccountsStore& store, const std::shared_ptr<L
     }
     return accounts_from_json(Json::object(), store);
   }
-  return accounts_from_json(*root, store);
+  LoadedAccounts out = accounts_from_json(*root, store);
+  const bool unreadable = std::any_of(out.accounts.begin(), out.accounts.end(),
+                                      [](const auto& a) { return a->password_unreadable; });
+  if (unreadable) log_key_file_problem(store.keys, log);
+  return out;
 }
 
 std::optional<Json> accounts_document(const std::vector<std::shared_ptr<Account>>& accounts,
@@ -243,8 +274,16 @@ std::optional<Json> accounts_document(const std::vector<std::shared_ptr<Account>
   return root;
 }
 
-std::optional<std::string> write_file_atomically(const std::filesystem::path& path,
+std::optional<std::string> write_file_atomically(const std::filesystem::path& link_or_file,
                                                  std::string_view text) {
+  // A link stays a link: its target is replaced, from a temporary file in the target's folder.
+  const std::filesystem::path path = link_target(link_or_file);
+  struct stat st {};
+  if (::stat(path.c_str(), &st) == 0) {
+    // A device or a FIFO is never replaced by a file.
+    if (const auto kind = not_regular_kind(st.st_mode))
+      return path.string() + " không phải tệp thường mà là " + *kind;
+  }
   const std::filesystem::path dir = path.parent_path();
   std::string tmp = (dir / (path.filename().string() + ".tmp-XXXXXX")).string();
   // mkstemp makes the file with mode 0600.
@@ -276,12 +315,12 @@ bool save_accounts_to(const AccountsStore& store,
                       bool auto_on_open, const std::shared_ptr<LogSink>& log) {
   std::string error;
   std::optional<Json> doc = accounts_document(accounts, loop_min, auto_on_open, store.keys, &error);
-  if (doc) {
-    if (std::optional<std::string> failed =
-            write_file_atomically(store.accounts_file, dump_json_pretty(*doc))) {
-      error = *failed;
-      doc.reset();
-    }
+  if (!doc) {
+    log_key_file_problem(store.keys, log);
+  } else if (std::optional<std::string> failed =
+                 write_file_atomically(store.accounts_file, dump_json_pretty(*doc))) {
+    error = *failed;
+    doc.reset();
   }
   if (!doc) {
     log_line(log, std::nullopt, "✖ Lưu cấu hình thất bại: " + error);

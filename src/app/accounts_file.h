@@ -2,7 +2,9 @@
 // accounts.json: the accounts with their settings and the global options, read once at
 // start-up and written whenever the user saves; and dodere_cfg.json, an optional default task
 // selection. A save replaces the file atomically; a file that cannot be read is kept aside.
+// Only a regular file of at most 64 MiB is read; a symbolic link is read and saved through.
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -21,6 +23,7 @@ struct AppState;
 struct LogSink;
 
 inline constexpr std::int64_t kDefaultLoopMin = 5;
+inline constexpr std::size_t kMaxAccountsFileBytes = std::size_t{64} << 20;
 
 struct AccountsStore {
   std::filesystem::path accounts_file;
@@ -57,8 +60,15 @@ Json dodere_selection(const Json& document);
 // The accounts of a parsed accounts.json (any value; a non-object holds nothing).
 LoadedAccounts accounts_from_json(const Json& root, const AccountsStore& store);
 
-// Reads the file. Missing: nothing, silently. Unreadable or not JSON: the file is renamed
-// aside to accounts.json.invalid-<YYYYmmdd-HHMMSS> and one untagged line says so.
+// Why a parsed accounts.json cannot be taken as one: a root that is not an object, or an
+// "accounts" that is there but is not an array. Nothing when it can.
+std::optional<std::string> accounts_shape_problem(const Json& root);
+
+// Reads the file, first removing leftover temporary files of unfinished saves. Missing:
+// nothing, silently. Not a regular file (a FIFO, a device): one untagged line, left where it
+// is. Unreadable, larger than the cap, not JSON or of another shape: the file is renamed aside
+// to accounts.json.invalid-<YYYYmmdd-HHMMSS> and one untagged line says so.
+// Either way the program goes on with what loaded.
 LoadedAccounts load_accounts(const AccountsStore& store, const std::shared_ptr<LogSink>& log);
 
 // The document as written: {"accounts": [{"cfg", "password", "server", "user"}], "cfg":
@@ -68,7 +78,9 @@ std::optional<Json> accounts_document(const std::vector<std::shared_ptr<Account>
                                       const ProtectionKeySource& keys, std::string* error);
 
 // Writes `text` through a private temporary file in the same directory, synced and renamed
-// over `path`, then syncs the directory. The reason when it fails.
+// over `path`, then syncs the directory. A symbolic link stays: its target is written, in the
+// target's directory. Something there that is not a regular file is never replaced. The
+// reason when it fails.
 std::optional<std::string> write_file_atomically(const std::filesystem::path& path,
                                                  std::string_view text);
 

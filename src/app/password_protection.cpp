@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -39,19 +40,47 @@ std::string machine_id(const std::filesystem::path& path) {
   return id;
 }
 
-// Exactly kSecretBytes from a regular file that is no link; nothing otherwise.
+// Why a secret file with this status may not be used; nothing when it may.
+std::optional<std::string> secret_status_problem(const struct stat& st) {
+  if (S_ISLNK(st.st_mode)) return "là một liên kết tượng trưng, không phải tệp thường";
+  if (!S_ISREG(st.st_mode)) return "không phải tệp thường";
+  if (st.st_uid != ::geteuid()) {
+    return "thuộc người dùng khác (uid " + std::to_string(st.st_uid) + ")";
+  }
+  if ((st.st_mode & 077) != 0) {
+    char mode[8];
+    std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(st.st_mode & 07777));
+    return std::string("nhóm hoặc người khác có quyền truy cập (quyền ") + mode + ", cần 0600)";
+  }
+  return std::nullopt;
+}
+
+constexpr const char* kRefusedSecret = "tệp khoá mật khẩu không dùng được";
+
+// Exactly kSecretBytes from a regular file of this user that no one else may read; nothing
+// otherwise.
 std::optional<std::string> read_secret(const std::filesystem::path& file, std::string* error) {
-  const int fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  // O_NONBLOCK: a FIFO put in its place must not stall the caller.
+  const int fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) {
-    if (error) *error = errno_text(file.string());
+    if (error) *error = errno == ELOOP ? kRefusedSecret : errno_text(file.string());
     return std::nullopt;
   }
   struct stat st {};
   std::string secret(kSecretBytes + 1, '\0');
   ssize_t n = -1;
-  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) n = ::read(fd, secret.data(), secret.size());
+  bool refused = true;
+  if (::fstat(fd, &st) == 0 && !secret_status_problem(st)) {
+    refused = false;
+    n = ::read(fd, secret.data(), secret.size());
+  }
   ::close(fd);
+  if (refused) {
+    if (error) *error = kRefusedSecret;
+    return std::nullopt;
+  }
   if (n != static_cast<ssize_t>(kSecretBytes)) {
+    OPENSSL_cleanse(secret.data(), secret.size());
     if (error) *error = file.string() + ": không phải tệp khoá hợp lệ";
     return std::nullopt;
   }
@@ -219,6 +248,16 @@ std::optional<std::string> protect_password(std::string_view clear,
   std::string out = protect_with_key(clear, *key);
   OPENSSL_cleanse(key->data(), key->size());
   return out;
+}
+
+std::optional<std::string> key_file_problem(const ProtectionKeySource& source) {
+  if (source.secret_dir.empty()) return std::nullopt;
+  const std::filesystem::path file = source.secret_dir / kSecretFile;
+  struct stat st {};
+  if (::lstat(file.c_str(), &st) != 0) return std::nullopt;
+  std::optional<std::string> why = secret_status_problem(st);
+  if (why) *why = file.string() + ": " + *why;
+  return why;
 }
 
 bool has_protected_prefix(std::string_view stored) {

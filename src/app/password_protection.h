@@ -27,6 +27,11 @@ ProtectionKeySource default_key_source();
 std::optional<std::string> protection_key(const ProtectionKeySource& source, bool create,
                                           std::string* error);
 
+// Why the secret file, as it lies on disk now, is refused: it must be a regular file of this
+// user with no access for group or others ("<path>: <why>"). Nothing when it is fine or does not
+// exist. A refused file is never used, changed or replaced.
+std::optional<std::string> key_file_problem(const ProtectionKeySource& source);
+
 // The protected form of a password; nothing (with the reason) when no key can be had.
 std::optional<std::string> protect_password(std::string_view clear,
                                             const ProtectionKeySource& source,

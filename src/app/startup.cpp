@@ -4,16 +4,24 @@
 #include "app/accounts_file.h"
 #include "app/engine_plugins.h"
 #include "app/log.h"
+#include "client/endpoints.h"
 #include "data/json_fields.h"
 
 namespace omra {
 
 std::unique_ptr<AppState> build_app_state() {
+  return build_app_state(accounts_store());
+}
+
+std::unique_ptr<AppState> build_app_state(const AccountsStore& store) {
   // Before any worker can run a round.
   install_engine_plugins();
   auto app = std::make_unique<AppState>();
   app->log = make_log_sink();
-  LoadedAccounts loaded = load_accounts(accounts_store(), app->log);
+  // A broken endpoints file is ignored; the user reads why before the built-in placeholder
+  // origin fails a login.
+  for (const std::string& problem : endpoints_problems()) log_line(app->log, std::nullopt, problem);
+  LoadedAccounts loaded = load_accounts(store, app->log);
   app->accounts = std::move(loaded.accounts);
   app->loop_min = std::make_shared<RoundInterval>(loaded.loop_min);
   app->auto_on_open = loaded.auto_on_open;

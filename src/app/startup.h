@@ -4,12 +4,16 @@
 
 #include <memory>
 
+#include "app/accounts_file.h"
 #include "app/app_state.h"
 
 namespace omra {
 
-// A new application record: an empty log, the accounts file loaded, the forms prefilled.
+// A new application record: the problems of the endpoints file logged, the accounts file
+// loaded, the forms prefilled.
 std::unique_ptr<AppState> build_app_state();
+// The same with the accounts file (and key) given.
+std::unique_ptr<AppState> build_app_state(const AccountsStore& store);
 
 // Fills the add-account form and the registration fields from the first account, its lord
 // choices ("tao_nv") included; without accounts, the empty defaults with server "s1".

@@ -117,6 +117,7 @@ SessionEnd run_session(TlsStream& stream, const RealtimeConfig& config,
     const WsTake taken = ws_take_frames(
         reader, [&](std::string_view text) { push_incoming_message(*items.inbox, text); });
     if (taken == WsTake::too_large) return SessionEnd::too_large;
+    if (taken == WsTake::protocol_error) return SessionEnd::protocol_error;
     if (reader.pending_pong) {
       const std::string payload = std::move(*reader.pending_pong);
       reader.pending_pong.reset();

@@ -60,7 +60,15 @@ Result<TlsStream> realtime_connect(const RealtimeConfig& config, const TlsContex
                                    std::string_view prefix, std::string_view token,
                                    const std::atomic<bool>& stop);
 
-enum class SessionEnd { stopped, close_frame, stream_ended, read_failed, send_failed, too_large };
+enum class SessionEnd {
+  stopped,
+  close_frame,
+  stream_ended,
+  read_failed,
+  send_failed,
+  too_large,
+  protocol_error,
+};
 
 // Passes messages both ways until the stop flag, a close frame or a failure.
 SessionEnd run_session(TlsStream& stream, const RealtimeConfig& config,

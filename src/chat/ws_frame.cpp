@@ -63,6 +63,13 @@ WsTake ws_take_frames(WsReader& reader, const std::function<void(std::string_vie
         length = length << 8 | static_cast<std::uint8_t>(buf[pos + 2 + i]);
       }
     }
+    // Refused from the header alone, before any of the payload is waited for.
+    const bool control = (opcode & 0x8) != 0;
+    if ((control && (!fin || length > kWsMaxControlPayload)) ||
+        (opcode == kWsContinuation && reader.kind == 0)) {
+      outcome = WsTake::protocol_error;
+      break;
+    }
     // The cap (far below 2^63) also refuses lengths with the top bit set.
     if (length > reader.max_payload) {
       outcome = WsTake::too_large;

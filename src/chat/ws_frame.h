@@ -20,6 +20,8 @@ inline constexpr std::uint8_t kWsPong = 0xA;
 
 // Largest frame payload and largest assembled message the reader accepts.
 inline constexpr std::uint64_t kWsMaxPayload = 16u * 1024u * 1024u;
+// Largest payload of a control frame (close, ping, pong and the reserved 0xB-0xF).
+inline constexpr std::uint64_t kWsMaxControlPayload = 125;
 
 using WsMaskKey = std::array<std::uint8_t, 4>;
 
@@ -42,6 +44,9 @@ enum class WsTake {
   more,       // every complete frame was taken; wait for more bytes
   closed,     // a close frame came; later bytes stay unread
   too_large,  // a frame or message over the cap, or a length with its top bit set
+  // A control frame that is fragmented or longer than 125 bytes, or a continuation with no
+  // message started.
+  protocol_error,
 };
 
 // Takes every complete frame from the front of reader.buffer and handles it; each complete

@@ -1,9 +1,13 @@
 #include "client/endpoints.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
+#include <variant>
+#include <vector>
 
 #include "data/embedded.h"
 #include "data/json.h"
@@ -32,55 +36,77 @@ bool valid_origin(const std::string& origin) {
   return !rest.empty() && rest.find_first_of("/?#@ \t\r\n") == std::string_view::npos;
 }
 
-// Copies the text members of `doc[key]` into `out`; false with a message on anything else.
-bool read_roles(const Json& doc, const char* key, bool paths,
-                std::map<std::string, std::string>& out, std::string& error) {
-  const Json& m = json_member(doc, key);
-  if (m.is_null() && !doc.contains(key)) return true;
+// Copies the text members of `doc[key]` into `out`; one problem for each member that is wrong.
+void read_roles(const Json& doc, const char* key, bool paths,
+                std::map<std::string, std::string>& out, std::vector<std::string>& problems) {
+  if (!doc.contains(key)) return;
+  const Json& m = doc[key];
   if (!m.is_object()) {
-    error = std::string("\"") + key + "\" phải là một đối tượng";
-    return false;
+    problems.push_back(std::string("\"") + key + "\" phải là một đối tượng");
+    return;
   }
   for (const auto& [role, value] : m.items()) {
     if (!value.is_string() || value.get_ref<const std::string&>().empty()) {
-      error = std::string("\"") + key + "\" → \"" + role + "\" phải là một chuỗi khác rỗng";
-      return false;
+      problems.push_back(std::string("\"") + key + "\" → \"" + role +
+                         "\" phải là một chuỗi khác rỗng");
+      continue;
     }
     const auto& text = value.get_ref<const std::string&>();
     if (paths && text.front() != '/') {
-      error = std::string("\"") + key + "\" → \"" + role + "\" phải bắt đầu bằng \"/\"";
-      return false;
+      problems.push_back(std::string("\"") + key + "\" → \"" + role + "\" phải bắt đầu bằng \"/\"");
+      continue;
     }
     out[role] = text;
   }
-  return true;
 }
 
-Result<Endpoints> apply(Endpoints base, std::string_view text, bool whole) {
+// `base` with the document's members in place, or every problem found in it.
+std::variant<Endpoints, std::vector<std::string>> apply(Endpoints base, std::string_view text,
+                                                        bool whole) {
   std::string parse_error;
   const auto doc = parse_json(text, &parse_error);
-  if (!doc) return fail("Tệp endpoints không phải JSON: " + parse_error);
-  if (!doc->is_object()) return fail("Tệp endpoints phải là một đối tượng JSON");
+  if (!doc) return std::vector<std::string>{"Tệp endpoints không phải JSON: " + parse_error};
+  if (!doc->is_object())
+    return std::vector<std::string>{"Tệp endpoints phải là một đối tượng JSON"};
+  std::vector<std::string> problems;
   if (doc->contains("web_origin")) {
     const Json& o = (*doc)["web_origin"];
-    if (!o.is_string() || !valid_origin(o.get_ref<const std::string&>()))
-      return fail("\"web_origin\" phải có dạng https://tên-máy (không có \"/\" ở cuối)");
-    base.web_origin = o.get<std::string>();
+    if (!o.is_string() || !valid_origin(o.get_ref<const std::string&>())) {
+      problems.push_back("\"web_origin\" phải có dạng https://tên-máy (không có \"/\" ở cuối)");
+    } else {
+      base.web_origin = o.get<std::string>();
+    }
   } else if (whole) {
-    return fail("Thiếu \"web_origin\"");
+    problems.push_back("Thiếu \"web_origin\"");
   }
-  std::string error;
-  if (!read_roles(*doc, "paths", true, base.paths, error)) return fail(error);
-  if (!read_roles(*doc, "commands", false, base.commands, error)) return fail(error);
+  read_roles(*doc, "paths", true, base.paths, problems);
+  read_roles(*doc, "commands", false, base.commands, problems);
+  if (!problems.empty()) return problems;
   return base;
 }
 
-Endpoints load_process_endpoints() {
-  std::string errors;
-  Endpoints e =
-      endpoints_with_override(builtin_endpoints(), std::getenv("OMRA_ENDPOINTS"), &errors);
-  if (!errors.empty()) std::fprintf(stderr, "%s\n", errors.c_str());
-  return e;
+Result<Endpoints> as_result(std::variant<Endpoints, std::vector<std::string>> applied) {
+  if (auto* e = std::get_if<Endpoints>(&applied)) return std::move(*e);
+  std::string message;
+  for (const std::string& p : std::get<std::vector<std::string>>(applied))
+    message += (message.empty() ? "" : "; ") + p;
+  return fail(std::move(message));
+}
+
+struct ProcessEndpoints {
+  Endpoints endpoints;
+  std::vector<std::string> problems;
+};
+
+const ProcessEndpoints& process_endpoints() {
+  // Created once and never destroyed: detached threads may still read it at exit.
+  static const ProcessEndpoints* const kLoaded = [] {
+    auto* loaded = new ProcessEndpoints;
+    loaded->endpoints = endpoints_with_override(builtin_endpoints(), std::getenv("OMRA_ENDPOINTS"),
+                                                &loaded->problems);
+    return loaded;
+  }();
+  return *kLoaded;
 }
 
 }  // namespace
@@ -94,11 +120,11 @@ const std::string& Endpoints::command(std::string_view role) const {
 }
 
 Result<Endpoints> parse_endpoints(std::string_view text) {
-  return apply(Endpoints{}, text, true);
+  return as_result(apply(Endpoints{}, text, true));
 }
 
 Result<Endpoints> merge_endpoints(const Endpoints& base, std::string_view override_text) {
-  return apply(base, override_text, false);
+  return as_result(apply(base, override_text, false));
 }
 
 Endpoints builtin_endpoints() {
@@ -114,30 +140,38 @@ Endpoints builtin_endpoints() {
 }
 
 Endpoints endpoints_with_override(const Endpoints& base, const char* override_path,
-                                  std::string* errors) {
+                                  std::vector<std::string>* problems) {
   if (override_path == nullptr || *override_path == '\0') return base;
+  const std::string named = std::string("✖ OMRA_ENDPOINTS: bỏ qua ") + override_path + ": ";
+  errno = 0;
   std::ifstream in(override_path, std::ios::binary);
   if (!in) {
-    if (errors) *errors = std::string("OMRA_ENDPOINTS: không đọc được ") + override_path;
+    const int err = errno;
+    if (problems) {
+      problems->push_back(named + "không đọc được" +
+                          (err != 0 ? std::string(" (") + std::strerror(err) + ")" : ""));
+    }
     return base;
   }
   std::ostringstream text;
   text << in.rdbuf();
-  auto merged = merge_endpoints(base, text.str());
-  if (!merged) {
-    if (errors)
-      *errors =
-          std::string("OMRA_ENDPOINTS: bỏ qua ") + override_path + ": " + merged.error().message;
-    return base;
+  auto applied = apply(base, text.str(), false);
+  if (auto* e = std::get_if<Endpoints>(&applied)) return std::move(*e);
+  if (problems) {
+    for (const std::string& p : std::get<std::vector<std::string>>(applied))
+      problems->push_back(named + p);
   }
-  return std::move(merged).value();
+  return base;
 }
 
 std::shared_ptr<const Endpoints> shared_endpoints() {
-  // Created once and never destroyed: detached threads may still read it at exit.
   static const auto* const kShared = new std::shared_ptr<const Endpoints>(
-      std::make_shared<const Endpoints>(load_process_endpoints()));
+      std::make_shared<const Endpoints>(process_endpoints().endpoints));
   return *kShared;
+}
+
+const std::vector<std::string>& endpoints_problems() {
+  return process_endpoints().problems;
 }
 
 const Endpoints& endpoints() {

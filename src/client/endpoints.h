@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "client/result.h"
 
@@ -26,9 +27,13 @@ struct Endpoints {
 };
 
 // The process-wide endpoints: built-in, then the OMRA_ENDPOINTS override. Loaded once on first
-// use and never destroyed; a bad override file is reported on stderr and ignored.
+// use and never destroyed; a bad override file is ignored as a whole.
 const Endpoints& endpoints();
 std::shared_ptr<const Endpoints> shared_endpoints();
+
+// What was wrong with the OMRA_ENDPOINTS file when the process-wide endpoints were loaded (loads
+// them when they are not yet): one log line for each problem, naming the file.
+const std::vector<std::string>& endpoints_problems();
 
 // The built-in document alone.
 Endpoints builtin_endpoints();
@@ -40,9 +45,10 @@ Result<Endpoints> parse_endpoints(std::string_view text);
 // give any subset of the three members and of the roles.
 Result<Endpoints> merge_endpoints(const Endpoints& base, std::string_view override_text);
 
-// What endpoints() does, with the override file given (nullptr or "" for none); problems with
-// the file are written to `errors` and leave `base` as it is.
+// What endpoints() does, with the override file given (nullptr or "" for none). A file with
+// any problem leaves `base` as it is; each problem is added to `problems` as a log line
+// "✖ OMRA_ENDPOINTS: bỏ qua <path>: <reason>".
 Endpoints endpoints_with_override(const Endpoints& base, const char* override_path,
-                                  std::string* errors);
+                                  std::vector<std::string>* problems);
 
 }  // namespace omra

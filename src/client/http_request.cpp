@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "client/client.h"
+#include "client/loopback_host.h"
 #include "data/json_fields.h"
 
 namespace omra {
@@ -46,10 +47,6 @@ std::optional<Origin> origin_of(const std::string& url) {
   }
   curl_url_cleanup(u);
   return out;
-}
-
-bool is_loopback(const std::string& host) {
-  return host == "localhost" || host == "[::1]" || host.starts_with("127.");
 }
 
 bool is_redirect(long status) {
@@ -112,7 +109,8 @@ Result<Json> http_request(Client& client, std::string_view method, std::string_v
   const auto home = origin_of(web_origin);
   if (!home || (home->scheme != "https" && home->scheme != "http"))
     return plain(network_error_text("địa chỉ máy chủ không hợp lệ: " + web_origin));
-  if (home->scheme == "http" && !is_loopback(home->host))
+  // The host as the URL parser reads it, which is the host the request goes to.
+  if (home->scheme == "http" && !is_loopback_host(home->host))
     return plain(network_error_text("chỉ cho phép https:// (http:// chỉ với máy cục bộ)"));
 
   HttpExchange ex;

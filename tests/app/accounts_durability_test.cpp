@@ -1,15 +1,19 @@
 // accounts.json survives a saving process killed at any moment, and a save that runs out of
-// space leaves the old file whole. Real child processes (see save_loop_main.cpp).
+// space leaves the old file whole; start-up never hangs on what lies in the file's place. Real
+// child processes (see save_loop_main.cpp).
 
 #include <fcntl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <functional>
 #include <random>
 #include <string>
 #include <thread>
@@ -45,6 +49,44 @@ int wait_child(pid_t pid) {
   while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
   }
   return status;
+}
+
+struct ChildRun {
+  bool finished = false;  // within the time limit
+  int status = 0;
+  std::string printed;
+};
+
+// Runs the child with its standard output read until it ends or the limit passes, then killed.
+ChildRun run_with_limit(const std::vector<std::string>& args, std::chrono::seconds limit) {
+  ChildRun run;
+  int pipe_fds[2];
+  if (::pipe(pipe_fds) != 0) return run;
+  const pid_t pid = spawn_child(args, pipe_fds[1]);
+  ::close(pipe_fds[1]);
+  if (pid <= 0) {
+    ::close(pipe_fds[0]);
+    return run;
+  }
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  char buf[4096];
+  for (;;) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) break;
+    pollfd p{pipe_fds[0], POLLIN, 0};
+    if (::poll(&p, 1, static_cast<int>(left.count())) <= 0) continue;
+    const ssize_t n = ::read(pipe_fds[0], buf, sizeof buf);
+    if (n <= 0) {
+      run.finished = true;
+      break;
+    }
+    run.printed.append(buf, static_cast<std::size_t>(n));
+  }
+  ::close(pipe_fds[0]);
+  if (!run.finished) ::kill(pid, SIGKILL);
+  run.status = wait_child(pid);
+  return run;
 }
 
 class AccountsDurability : public ::testing::Test {
@@ -124,6 +166,62 @@ TEST_F(AccountsDurability, ASaveOutOfSpaceKeepsTheOldFileAndSaysSo) {
   // The half-written temporary file is gone.
   for (const auto& e : std::filesystem::directory_iterator(dir.path()))
     EXPECT_EQ(e.path().filename().string().find(".tmp-"), std::string::npos) << e.path();
+}
+
+TEST(AccountsStartUp, NeverHangsOnWhatLiesInPlaceOfTheFile) {
+  const std::string prefix = "] ✖ Không đọc được accounts.json: ";
+  struct Case {
+    const char* name;
+    std::function<void(const testing::TempDir&)> make;
+    std::string line;
+    bool kept;
+  };
+  const Case cases[] = {
+      {"FIFO",
+       [](const testing::TempDir& d) {
+         ASSERT_EQ(::mkfifo((d / "accounts.json").c_str(), 0600), 0);
+       },
+       prefix + "không phải tệp thường mà là một FIFO\n", false},
+      {"link to /dev/zero",
+       [](const testing::TempDir& d) {
+         std::filesystem::create_symlink("/dev/zero", d / "accounts.json");
+       },
+       prefix + "không phải tệp thường mà là một thiết bị ký tự\n", false},
+      // Sparse: 300 MB that take no room on the disk.
+      {"300 MB file",
+       [](const testing::TempDir& d) {
+         d.write("accounts.json", R"({"accounts": [], "pad": ")");
+         std::filesystem::resize_file(d / "accounts.json", 300'000'000);
+       },
+       prefix + "lớn hơn 64 MiB — đã giữ lại bản cũ tại ", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing::TempDir dir;
+    c.make(dir);
+    const ChildRun run =
+        run_with_limit({OMRA_SAVE_LOOP, dir.path().string(), "load"}, std::chrono::seconds(60));
+    ASSERT_TRUE(run.finished) << "still loading after the time limit";
+    ASSERT_TRUE(WIFEXITED(run.status));
+    EXPECT_EQ(WEXITSTATUS(run.status), 0);
+    // The program starts either way, with no accounts.
+    EXPECT_THAT(run.printed, HasSubstr(c.line));
+    EXPECT_THAT(run.printed, HasSubstr("accounts: 0\n"));
+    std::vector<std::string> kept;
+    for (const auto& e : std::filesystem::directory_iterator(dir.path())) {
+      const std::string name = e.path().filename().string();
+      if (name.starts_with("accounts.json.invalid-")) kept.push_back(name);
+    }
+    if (c.kept) {
+      ASSERT_EQ(kept.size(), 1u);
+      EXPECT_EQ(std::filesystem::file_size(dir / kept[0]), 300'000'000u);
+      EXPECT_FALSE(std::filesystem::exists(dir / "accounts.json"));
+    } else {
+      // Left where it is, as it is.
+      EXPECT_TRUE(kept.empty());
+      EXPECT_TRUE(std::filesystem::exists(std::filesystem::symlink_status(dir / "accounts.json")));
+    }
+  }
 }
 
 }  // namespace

@@ -3,6 +3,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
 
 #include <string>
 
@@ -92,7 +95,7 @@ TEST_F(AccountsFile, EntriesReadLenientlyAndDuplicatesStay) {
   };
   const Want want[] = {{"an", "pw", "s2"},
                        {"an", "pw2", "s2"},
-                       {"12345", "", "s1"},
+                       {"12345", "42", "s1"},
                        {"binh", "", "s1"},
                        {"", "", "s1"}};
   for (std::size_t i = 0; i < 5; ++i) {
@@ -257,6 +260,212 @@ TEST_F(AccountsFile, AFailedSaveLogsWhyAndNeverTheSaveLine) {
     EXPECT_THAT(line, StartsWith("✖ Lưu cấu hình thất bại: "));
     EXPECT_GT(line.size(), std::string("✖ Lưu cấu hình thất bại: ").size());
   }
+}
+
+// Every file of the directory whose name starts with "accounts.json." (the kept copies and
+// temporaries), by name.
+std::vector<std::string> siblings(const testing::TempDir& dir, const std::string& prefix) {
+  std::vector<std::string> out;
+  for (const auto& e : std::filesystem::directory_iterator(dir.path())) {
+    const std::string name = e.path().filename().string();
+    if (name.rfind(prefix, 0) == 0) out.push_back(name);
+  }
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+TEST_F(AccountsFile, ShapesAndKindsNeverLoseAccounts) {
+  const std::string not_object = "tệp không phải một đối tượng JSON";
+  const std::string not_array = "\"accounts\" không phải một mảng";
+  struct Case {
+    std::string text;
+    std::vector<std::pair<std::string, std::string>> loaded;  // user, password
+    std::string reason;                                       // empty: nothing logged
+  };
+  const Case cases[] = {
+      {R"([{"user": "an", "password": "pw"}])", {}, not_object},
+      {R"("an")", {}, not_object},
+      {"42", {}, not_object},
+      {"null", {}, not_object},
+      {R"({"accounts": {"user": "an", "password": "pw"}})", {}, not_array},
+      {R"({"accounts": "an:pw"})", {}, not_array},
+      {R"({"accounts": null})", {}, not_array},
+      {R"({"accounts": [{"user": "an", "password": 123456}, {"user": 7, "password": -8}]})",
+       {{"an", "123456"}, {"7", "-8"}},
+       ""},
+      {R"({"cfg": {"loop_min": 3}})", {}, ""},
+      {R"({"accounts": []})", {}, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    for (const std::string& name : siblings(dir, "accounts.json"))
+      std::filesystem::remove(dir / name);
+    log = make_log_sink(-1);
+    const LoadedAccounts l = load_text(c.text);
+    std::vector<std::pair<std::string, std::string>> got;
+    for (const auto& a : l.accounts) got.emplace_back(a->user, a->password);
+    EXPECT_EQ(got, c.loaded);
+    if (c.reason.empty()) {
+      EXPECT_TRUE(lines().empty());
+      EXPECT_EQ(dir.read("accounts.json"), c.text);
+      // What loaded comes back from a save, passwords included.
+      ASSERT_TRUE(save(l));
+      std::vector<std::pair<std::string, std::string>> again;
+      for (const auto& a : load_accounts(store(), log).accounts)
+        again.emplace_back(a->user, a->password);
+      EXPECT_EQ(again, c.loaded);
+      continue;
+    }
+    // Handled as a file that does not parse: kept aside whole before any save can write an
+    // empty list, and said so.
+    const std::vector<std::string> kept = siblings(dir, "accounts.json.invalid-");
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_FALSE(std::filesystem::exists(dir / "accounts.json"));
+    ASSERT_EQ(lines().size(), 1u);
+    EXPECT_EQ(lines()[0], "✖ Không đọc được accounts.json: " + c.reason +
+                              " — đã giữ lại bản cũ tại " + (dir / kept[0]).string());
+    ASSERT_TRUE(save(l));
+    EXPECT_EQ(dir.read(kept[0]), c.text);
+  }
+}
+
+TEST_F(AccountsFile, OnlyARegularFileUpToTheCapIsRead) {
+  // Exactly the cap is read; one byte more is kept aside unread.
+  const std::string doc = R"({"accounts": [{"user": "an", "password": "pw"}]})";
+  const std::string at_cap = doc + std::string(kMaxAccountsFileBytes - doc.size(), ' ');
+  EXPECT_EQ(load_text(at_cap).accounts.size(), 1u);
+  EXPECT_TRUE(lines().empty());
+  EXPECT_TRUE(load_text(at_cap + " ").accounts.empty());
+  const std::vector<std::string> kept = siblings(dir, "accounts.json.invalid-");
+  ASSERT_EQ(kept.size(), 1u);
+  EXPECT_EQ(std::filesystem::file_size(dir / kept[0]), kMaxAccountsFileBytes + 1);
+  ASSERT_EQ(lines().size(), 1u);
+  EXPECT_EQ(lines()[0], "✖ Không đọc được accounts.json: lớn hơn 64 MiB — đã giữ lại bản cũ tại " +
+                            (dir / kept[0]).string());
+
+  // A directory or a FIFO in its place is refused, left where it is, and never replaced.
+  std::filesystem::remove(dir / kept[0]);
+  std::filesystem::create_directory(dir / "accounts.json");
+  log = make_log_sink(-1);
+  EXPECT_TRUE(load_accounts(store(), log).accounts.empty());
+  EXPECT_EQ(lines(),
+            (std::vector<std::string>{
+                "✖ Không đọc được accounts.json: không phải tệp thường mà là một thư mục"}));
+  std::filesystem::remove(dir / "accounts.json");
+  ASSERT_EQ(::mkfifo((dir / "accounts.json").c_str(), 0600), 0);
+  log = make_log_sink(-1);
+  const LoadedAccounts one = load_json(doc);
+  EXPECT_FALSE(save(one));
+  EXPECT_EQ(
+      lines(),
+      (std::vector<std::string>{"✖ Lưu cấu hình thất bại: " + (dir / "accounts.json").string() +
+                                " không phải tệp thường mà là một FIFO"}));
+  EXPECT_TRUE(std::filesystem::is_fifo(dir / "accounts.json"));
+  EXPECT_EQ(siblings(dir, "accounts.json"), (std::vector<std::string>{"accounts.json"}));
+}
+
+TEST_F(AccountsFile, ASymlinkedFileStaysALinkAndItsTargetIsSaved) {
+  dir.write("real/mine.json", R"({"accounts": [{"user": "an", "password": "pw"}]})");
+  std::filesystem::create_symlink("real/mine.json", dir / "accounts.json");
+  LoadedAccounts l = load_accounts(store(), log);
+  ASSERT_EQ(l.accounts.size(), 1u);
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i);
+    ASSERT_TRUE(save(l));
+    EXPECT_TRUE(std::filesystem::is_symlink(dir / "accounts.json"));
+    EXPECT_EQ(std::filesystem::read_symlink(dir / "accounts.json"), "real/mine.json");
+    // The target holds the new content: no clear-text password is left in it.
+    const std::string saved = dir.read("real/mine.json");
+    EXPECT_EQ(saved.find("\"pw\""), std::string::npos);
+    EXPECT_THAT(saved, HasSubstr(std::string(kProtectedPrefix)));
+    struct stat st {};
+    ASSERT_EQ(::stat((dir / "real/mine.json").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    l = load_accounts(store(), log);
+    ASSERT_EQ(l.accounts.size(), 1u);
+    EXPECT_EQ(l.accounts[0]->password, "pw");
+  }
+  // Nothing else was made in either folder.
+  EXPECT_EQ(siblings(dir, "accounts.json"), (std::vector<std::string>{"accounts.json"}));
+  int in_real = 0;
+  for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir / "real"))
+    ++in_real;
+  EXPECT_EQ(in_real, 1);
+
+  // A link whose target is gone: the save makes the target, the link stays.
+  std::filesystem::remove(dir / "real/mine.json");
+  ASSERT_TRUE(save(l));
+  EXPECT_TRUE(std::filesystem::is_symlink(dir / "accounts.json"));
+  EXPECT_EQ(load_accounts(store(), log).accounts.size(), 1u);
+
+  // A broken target is kept aside in its own folder; the link stays for the next save.
+  dir.write("real/mine.json", "{broken");
+  log = make_log_sink(-1);
+  EXPECT_TRUE(load_accounts(store(), log).accounts.empty());
+  EXPECT_TRUE(std::filesystem::is_symlink(dir / "accounts.json"));
+  ASSERT_EQ(lines().size(), 1u);
+  EXPECT_THAT(lines()[0], HasSubstr(" — đã giữ lại bản cũ tại " + (dir / "real").string() +
+                                    "/mine.json.invalid-"));
+}
+
+TEST_F(AccountsFile, LeftoverTemporariesOfOurOwnAreRemovedAtStartUp) {
+  dir.write("real/mine.json", R"({"accounts": [{"user": "an", "password": "pw"}]})");
+  std::filesystem::create_symlink("real/mine.json", dir / "accounts.json");
+  const std::vector<std::string> removed = {"accounts.json.tmp-Ab3xZ9",
+                                            "real/mine.json.tmp-q1W2e3"};
+  const std::vector<std::string> stay = {
+      "accounts.json.tmp-short",  // not a name of ours
+      "accounts.json.tmp-toolong7", "accounts.json.tmp-ab_def",
+      "other.json.tmp-abcdef",      "accounts.json.invalid-20240101-000000",
+  };
+  for (const std::string& name : removed) dir.write(name, "{\"accounts\": []}");
+  for (const std::string& name : stay) dir.write(name, "{}");
+  std::filesystem::create_directory(dir / "accounts.json.tmp-dir123");
+  std::filesystem::create_symlink("real/mine.json", dir / "accounts.json.tmp-link12");
+  const bool root = ::geteuid() == 0;
+  if (root) {
+    dir.write("accounts.json.tmp-theirs", "{}");
+    ASSERT_EQ(::chown((dir / "accounts.json.tmp-theirs").c_str(), 12345, 12345), 0);
+  }
+  EXPECT_EQ(load_accounts(store(), log).accounts.size(), 1u);
+  EXPECT_TRUE(lines().empty());
+  for (const std::string& name : removed) EXPECT_FALSE(std::filesystem::exists(dir / name)) << name;
+  for (const std::string& name : stay) EXPECT_TRUE(std::filesystem::exists(dir / name)) << name;
+  EXPECT_TRUE(std::filesystem::is_directory(dir / "accounts.json.tmp-dir123"));
+  EXPECT_TRUE(std::filesystem::is_symlink(dir / "accounts.json.tmp-link12"));
+  EXPECT_TRUE(std::filesystem::exists(dir / "real/mine.json"));
+  if (root) {
+    EXPECT_TRUE(std::filesystem::exists(dir / "accounts.json.tmp-theirs"));
+  }
+}
+
+TEST_F(AccountsFile, ARefusedKeyFileFailsWithTheReasonAndIsLeftAsItIs) {
+  const std::string stored = *protect_password("pw", dir.keys());
+  const std::filesystem::path key = dir.keys().secret_dir / "password.key";
+  const std::string secret = testing::TempDir::read_file(key);
+  ASSERT_EQ(::chmod(key.c_str(), 0640), 0);
+  const std::string why = "✖ Không dùng tệp khoá mật khẩu " + key.string() +
+                          ": nhóm hoặc người khác có quyền truy cập (quyền 0640, cần 0600) — tệp "
+                          "được để nguyên.";
+  const LoadedAccounts l =
+      load_text(R"({"accounts": [{"user": "an", "password": ")" + stored + R"("}]})");
+  ASSERT_EQ(l.accounts.size(), 1u);
+  EXPECT_TRUE(l.accounts[0]->password_unreadable);
+  EXPECT_EQ(lines(), (std::vector<std::string>{why}));
+
+  // The unreadable password is kept as it is; a new one cannot be protected.
+  std::vector<std::shared_ptr<Account>> accounts = l.accounts;
+  accounts.push_back(make_account("binh", "new", "s1", normalize_cfg(Json::object())));
+  log = make_log_sink(-1);
+  const std::string before = dir.read("accounts.json");
+  EXPECT_FALSE(save_accounts_to(store(), accounts, 5, false, log));
+  EXPECT_EQ(lines(), (std::vector<std::string>{
+                         why, "✖ Lưu cấu hình thất bại: tệp khoá mật khẩu không dùng được"}));
+  EXPECT_EQ(dir.read("accounts.json"), before);
+  struct stat st {};
+  ASSERT_EQ(::stat(key.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0640u);
+  EXPECT_EQ(testing::TempDir::read_file(key), secret);
 }
 
 TEST(AccountsPath, ProjectFileFirstThenBesideTheProgram) {

@@ -3,7 +3,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <functional>
 #include <set>
 #include <vector>
 
@@ -126,6 +128,82 @@ TEST_F(PasswordProtection, NoKeyMeansNoProtectedText) {
   const ProtectionKeySource keys = dir.keys("short");
   dir.write("config-short/auto-omra/password.key", "too short");
   EXPECT_FALSE(protect_password("x", keys, &error));
+}
+
+// The key file must be a regular file of this user that no one else may read; anything else
+// is refused, with the reason, and left exactly as it is.
+TEST_F(PasswordProtection, ARefusedKeyFileIsNeverUsedNorChanged) {
+  struct Case {
+    const char* name;
+    std::function<void(const std::filesystem::path& key, const std::filesystem::path& good)> make;
+    std::string why;
+    bool needs_root = false;
+  };
+  const Case cases[] = {
+      {"readable by the group",
+       [](const auto& key, const auto&) { ASSERT_EQ(::chmod(key.c_str(), 0640), 0); },
+       "nhóm hoặc người khác có quyền truy cập (quyền 0640, cần 0600)"},
+      {"readable by others",
+       [](const auto& key, const auto&) { ASSERT_EQ(::chmod(key.c_str(), 0604), 0); },
+       "nhóm hoặc người khác có quyền truy cập (quyền 0604, cần 0600)"},
+      {"writable by others",
+       [](const auto& key, const auto&) { ASSERT_EQ(::chmod(key.c_str(), 0602), 0); },
+       "nhóm hoặc người khác có quyền truy cập (quyền 0602, cần 0600)"},
+      {"owned by another user",
+       [](const auto& key, const auto&) { ASSERT_EQ(::chown(key.c_str(), 12345, 12345), 0); },
+       "thuộc người dùng khác (uid 12345)", true},
+      {"a link to a good key",
+       [](const auto& key, const auto& good) {
+         std::filesystem::remove(key);
+         std::filesystem::create_symlink(good, key);
+       },
+       "là một liên kết tượng trưng, không phải tệp thường"},
+      {"a FIFO",
+       [](const auto& key, const auto&) {
+         std::filesystem::remove(key);
+         ASSERT_EQ(::mkfifo(key.c_str(), 0600), 0);
+       },
+       "không phải tệp thường"},
+      {"a directory",
+       [](const auto& key, const auto&) {
+         std::filesystem::remove(key);
+         std::filesystem::create_directory(key);
+       },
+       "không phải tệp thường"},
+  };
+  const ProtectionKeySource good_keys = dir.keys("good");
+  const std::string good_stored = *protect_password("pw", good_keys);
+  const std::filesystem::path good = good_keys.secret_dir / "password.key";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.needs_root && ::geteuid() != 0) continue;
+    const ProtectionKeySource keys = dir.keys(std::string("case-") + c.name);
+    std::filesystem::create_directories(keys.secret_dir);
+    const std::filesystem::path key = keys.secret_dir / "password.key";
+    std::filesystem::copy_file(good, key, std::filesystem::copy_options::overwrite_existing);
+    c.make(key, good);
+    struct stat before {};
+    ASSERT_EQ(::lstat(key.c_str(), &before), 0);
+
+    EXPECT_EQ(key_file_problem(keys), key.string() + ": " + c.why);
+    std::string error;
+    EXPECT_FALSE(protect_password("x", keys, &error));
+    EXPECT_EQ(error, "tệp khoá mật khẩu không dùng được");
+    // The key file holds the good key, so only the refusal makes this unreadable.
+    EXPECT_TRUE(read_stored_password(good_stored, keys).unreadable);
+
+    struct stat after {};
+    ASSERT_EQ(::lstat(key.c_str(), &after), 0);
+    EXPECT_EQ(after.st_mode, before.st_mode);
+    EXPECT_EQ(after.st_uid, before.st_uid);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    if (S_ISREG(after.st_mode)) {
+      EXPECT_EQ(testing::TempDir::read_file(key), testing::TempDir::read_file(good));
+    }
+  }
+  // A private key of this user is fine, and so is none at all (it is made on first use).
+  EXPECT_EQ(key_file_problem(good_keys), std::nullopt);
+  EXPECT_EQ(key_file_problem(dir.keys("nobody-yet")), std::nullopt);
 }
 
 }  // namespace

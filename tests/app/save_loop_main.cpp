@@ -1,10 +1,13 @@
-// Child process of the durability tests: saves accounts.json in <dir> with the password
-// protection pointed into <dir> as temp_dir.h does.
+// Child process of the durability tests: saves or loads accounts.json in <dir> with the
+// password protection pointed into <dir> as temp_dir.h does.
 //   omra_save_loop <dir> loop            saves 20 accounts again and again until killed
 //   omra_save_loop <dir> fsize <bytes>   one save of 20 large accounts under a file-size limit;
 //                                        prints the log line, exits 0 when saved, 3 when not
+//   omra_save_loop <dir> load            loads as start-up does, prints the log lines and
+//                                        "accounts: <n>", exits 0
 
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <cstdlib>
@@ -24,6 +27,12 @@ int main(int argc, char** argv) {
   const AccountsStore store{
       dir / "accounts.json", dir / "dodere_cfg.json",
       ProtectionKeySource{dir / "config-me" / "auto-omra", dir / "machine-id-machine-a"}};
+  if (mode == "load") {
+    auto log = make_log_sink(1);
+    const LoadedAccounts loaded = load_accounts(store, log);
+    const std::string line = "accounts: " + std::to_string(loaded.accounts.size()) + "\n";
+    return ::write(1, line.data(), line.size()) == static_cast<ssize_t>(line.size()) ? 0 : 2;
+  }
   const bool large = mode == "fsize";
   std::vector<std::shared_ptr<Account>> accounts;
   for (int i = 0; i < 20; ++i) {

@@ -512,6 +512,55 @@ TEST(RealtimeRaw, SessionEnds) {
   }
 }
 
+TEST(RealtimeRaw, ControlFrameRulesEndTheSession) {
+  const struct {
+    const char* name;
+    std::string frame;
+  } cases[] = {
+      {"ping of 1 MiB", test::server_frame(kWsPing, std::string(1 << 20, 'p'))},
+      {"ping of 126 bytes", test::server_frame(kWsPing, std::string(126, 'p'))},
+      {"fragmented ping",
+       test::server_frame(kWsPing, "a", false) + test::server_frame(kWsContinuation, "b")},
+      {"fragmented close", test::server_frame(kWsClose, "", false)},
+      {"continuation with no message started", test::server_frame(kWsContinuation, "{}")},
+  };
+  for (const auto& c : cases) {
+    test::RawFrameServer server({RawScript{
+        RawScript::Reply::good,
+        "",
+        {test::server_frame(kWsText, "{\"n\":1}"),
+         c.frame + test::server_frame(kWsText, "{\"n\":2}") + test::server_frame(kWsPing, "x")},
+        false,
+        false}});
+    {
+      const RawRun run = run_raw(server);
+      ASSERT_EQ(run.end, SessionEnd::protocol_error) << c.name << ": " << run.connect_error;
+      const auto inbox = run.cells.items.inbox->get();
+      ASSERT_EQ(inbox.size(), 1u) << c.name;
+      EXPECT_EQ(dump_json(inbox[0]), "{\"n\":1}") << c.name;
+    }
+    // Nothing after the bad frame is answered: no pong, for it or for the ping behind it.
+    const auto done = server.wait_done(1, 20s);
+    ASSERT_EQ(done.size(), 1u) << c.name;
+    EXPECT_TRUE(test::decode_frames(done[0].from_client).empty()) << c.name;
+  }
+}
+
+TEST(RealtimeRaw, AProtocolErrorReconnects) {
+  test::RawFrameServer server(
+      {RawScript{
+           RawScript::Reply::good, "", {test::server_frame(kWsPing, "", false)}, false, false},
+       RawScript{
+           RawScript::Reply::good, "", {test::server_frame(kWsText, "{\"n\":2}")}, false, false}});
+  RealtimeConfig config = test::local_config(server.port());
+  auto cells = test::make_link_cells("/s1", "tok");
+  LinkThread link(cells.items, config);
+  ASSERT_TRUE(test::eventually([&] { return cells.items.inbox->get().size() == 1; }));
+  link.stop_and_join();
+  EXPECT_EQ(dump_json(cells.items.inbox->get()[0]), "{\"n\":2}");
+  EXPECT_GE(server.wait_done(2, 20s).size(), 2u);
+}
+
 TEST(RealtimeRaw, ServerThatClosesAtOnceGetsAGrowingPause) {
   // Every connection is upgraded and closed at once; if each of those short sessions started
   // the count again, five connections would come within four single pauses.

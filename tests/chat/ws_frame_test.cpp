@@ -153,6 +153,40 @@ TEST(WsReader, OverCapLengthsEndAtOnce) {
   EXPECT_EQ(feed(r, at_cap).outcome, WsTake::more);
 }
 
+TEST(WsReader, ControlFrameRulesAreProtocolErrors) {
+  std::string huge_ping("\x89\x7F", 2);  // a 1 MiB ping announced, none of it sent yet
+  huge_ping += std::string("\x00\x00\x00\x00\x00\x10\x00\x00", 8);
+  struct Case {
+    const char* name;
+    std::string bytes;
+    WsTake outcome;
+  };
+  const Case cases[] = {
+      {"ping of 125 bytes", server_frame(kWsPing, std::string(125, 'p')), WsTake::more},
+      {"ping of 126 bytes", server_frame(kWsPing, std::string(126, 'p')), WsTake::protocol_error},
+      {"ping of 1 MiB, refused on its header", huge_ping, WsTake::protocol_error},
+      {"pong of 126 bytes", server_frame(kWsPong, std::string(126, 'p')), WsTake::protocol_error},
+      {"close of 126 bytes", server_frame(kWsClose, std::string(126, 'c')), WsTake::protocol_error},
+      {"reserved control opcode of 126 bytes", server_frame(0xB, std::string(126, 'r')),
+       WsTake::protocol_error},
+      {"fragmented ping", server_frame(kWsPing, "a", false), WsTake::protocol_error},
+      {"fragmented close", server_frame(kWsClose, "", false), WsTake::protocol_error},
+      // "before" was a whole message, so none is being assembled.
+      {"continuation with no message started", server_frame(kWsContinuation, "x", false),
+       WsTake::protocol_error},
+      {"final continuation with no message started", server_frame(kWsContinuation, "{}"),
+       WsTake::protocol_error},
+  };
+  for (const Case& c : cases) {
+    WsReader r;
+    const Taken t = feed(r, server_frame(kWsText, "before") + c.bytes);
+    EXPECT_EQ(t.outcome, c.outcome) << c.name;
+    // What came before is delivered; the bad frame answers no ping.
+    EXPECT_EQ(t.texts, (std::vector<std::string>{"before"})) << c.name;
+    EXPECT_EQ(r.pending_pong.has_value(), c.outcome == WsTake::more) << c.name;
+  }
+}
+
 TEST(WsReader, AssembledMessageIsCapped) {
   WsReader r;
   r.max_payload = 10;

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "client/commands.h"
 
@@ -145,25 +146,49 @@ TEST(Endpoints, BadOverridesAreRefused) {
   EXPECT_FALSE(parse_endpoints(R"({"paths": {}, "commands": {}})")) << "no origin";
 }
 
+// A broken file is left out as a whole, with one line for each problem naming the file.
 TEST(Endpoints, OverrideFileProblemsAreReportedAndIgnored) {
   const Endpoints base = builtin_endpoints();
-  std::string errors;
-  Endpoints e = endpoints_with_override(base, "/nonexistent/endpoints.json", &errors);
+  std::vector<std::string> problems;
+  Endpoints e = endpoints_with_override(base, "/nonexistent/endpoints.json", &problems);
   EXPECT_EQ(e.web_origin, base.web_origin);
-  EXPECT_NE(errors.find("OMRA_ENDPOINTS"), std::string::npos);
+  EXPECT_EQ(problems, (std::vector<std::string>{"✖ OMRA_ENDPOINTS: bỏ qua "
+                                                "/nonexistent/endpoints.json: không đọc được "
+                                                "(No such file or directory)"}));
 
   const std::string path = ::testing::TempDir() + "endpoints_override.json";
-  { std::ofstream(path) << R"({"paths": {"player": 12}})"; }
-  errors.clear();
-  e = endpoints_with_override(base, path.c_str(), &errors);
-  EXPECT_EQ(e.path("player"), base.path("player"));
-  EXPECT_FALSE(errors.empty());
+  const std::string named = "✖ OMRA_ENDPOINTS: bỏ qua " + path + ": ";
+  struct Case {
+    const char* text;
+    std::vector<std::string> reasons;
+  };
+  const Case cases[] = {
+      {"{\"web_origin\": ", {"Tệp endpoints không phải JSON: "}},
+      {"[]", {"Tệp endpoints phải là một đối tượng JSON"}},
+      {R"({"paths": {"player": 12}})", {"\"paths\" → \"player\" phải là một chuỗi khác rỗng"}},
+      {R"({"web_origin": "ftp://x.example", "paths": {"player": "p", "command": "/c"},
+           "commands": []})",
+       {"\"web_origin\" phải có dạng https://tên-máy (không có \"/\" ở cuối)",
+        "\"paths\" → \"player\" phải bắt đầu bằng \"/\"", "\"commands\" phải là một đối tượng"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    { std::ofstream(path) << c.text; }
+    problems.clear();
+    e = endpoints_with_override(base, path.c_str(), &problems);
+    EXPECT_EQ(e.web_origin, base.web_origin);
+    EXPECT_EQ(e.paths, base.paths);
+    EXPECT_EQ(e.commands, base.commands);
+    ASSERT_EQ(problems.size(), c.reasons.size());
+    for (std::size_t i = 0; i < problems.size(); ++i)
+      EXPECT_EQ(problems[i].rfind(named + c.reasons[i], 0), 0u) << problems[i];
+  }
 
   { std::ofstream(path) << R"({"web_origin": "http://127.0.0.1:9"})"; }
-  errors.clear();
-  e = endpoints_with_override(base, path.c_str(), &errors);
+  problems.clear();
+  e = endpoints_with_override(base, path.c_str(), &problems);
   EXPECT_EQ(e.web_origin, "http://127.0.0.1:9");
-  EXPECT_TRUE(errors.empty());
+  EXPECT_TRUE(problems.empty());
   std::remove(path.c_str());
 }
 

@@ -29,7 +29,8 @@ omra::AccountsStore& store() {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   const auto root = omra::parse_json(text);
-  if (!root) return 0;
+  // A file of another shape is kept aside unread, as one that does not parse.
+  if (!root || omra::accounts_shape_problem(*root)) return 0;
   const omra::LoadedAccounts first = omra::accounts_from_json(*root, store());
   std::string error;
   const auto doc = omra::accounts_document(first.accounts, first.loop_min, first.auto_on_open,

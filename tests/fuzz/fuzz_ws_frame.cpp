@@ -21,7 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       (void)omra::parse_json(text);
     });
     if (reader.message.size() > reader.max_payload) __builtin_trap();
-    if (reader.pending_pong && reader.pending_pong->size() > reader.max_payload) __builtin_trap();
+    if (reader.pending_pong && reader.pending_pong->size() > omra::kWsMaxControlPayload)
+      __builtin_trap();
     reader.pending_pong.reset();
     if (taken != omra::WsTake::more) break;
   }
