@@ -24,7 +24,10 @@ class SettingsPlacement : public ::testing::Test {
     // The built-in game data; portraits drawn as their empty place, so nothing is fetched.
     data.portrait = [](const ImageKey&) { ImGui::Dummy(ImVec2(20, 20)); };
     hooks.open_account_settings = program_settings_hooks().open_account_settings;
-    hooks.save_accounts = [this](const AppState&) { ++saved; };
+    hooks.save_accounts = [this](const AppState&) {
+      ++saved;
+      return true;
+    };
   }
 
   void open_settings(std::size_t index) {

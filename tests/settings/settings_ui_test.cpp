@@ -438,7 +438,10 @@ TEST_F(SaveToFile, AFailedSaveLogsOnlyTheFilesFailureLine) {
   std::filesystem::create_directories(dir / "accounts.json");
   std::filesystem::create_directories(dir / "ok");
   const Case cases[] = {
-      {"the file is a folder", dir / "accounts.json", {"✖ Lưu cấu hình thất bại: Is a directory"}},
+      {"the file is a folder",
+       dir / "accounts.json",
+       {"✖ Lưu cấu hình thất bại: " + (dir / "accounts.json").string() +
+        " không phải tệp thường mà là một thư mục"}},
       {"the folder is missing",
        dir / "missing" / "accounts.json",
        {"✖ Lưu cấu hình thất bại: No such file or directory"}},
