@@ -13,6 +13,7 @@
 #include <cstdlib>
 
 #include "data/json_fields.h"
+#include "tests/support/test_authority.h"
 
 // ThreadSanitizer sees races inside the (uninstrumented) httplib library between its connection
 // threads, in the regex and locale code it carries, and between httplib's accept and the look
@@ -24,14 +25,21 @@ extern "C" const char* __tsan_default_suppressions() {
 namespace omra::testing {
 namespace {
 
-// One thread per connection: idle kept-alive connections never starve new ones.
+// Requests the connection served by this thread has carried so far.
+thread_local int t_requests_on_connection = 0;
+
+// One thread per connection: idle kept-alive connections never starve new ones. Each task is
+// one accepted connection, counted here.
 class ThreadPerConnection : public httplib::TaskQueue {
  public:
+  explicit ThreadPerConnection(std::atomic<std::size_t>* accepted) : accepted_(accepted) {}
   void enqueue(std::function<void()> fn) override {
+    accepted_->fetch_add(1);
     std::lock_guard lock(mutex_);
     reap();
     auto done = std::make_shared<std::atomic<bool>>(false);
     threads_.push_back({std::thread([fn = std::move(fn), done] {
+                          t_requests_on_connection = 0;
                           fn();
                           done->store(true);
                         }),
@@ -61,6 +69,7 @@ class ThreadPerConnection : public httplib::TaskQueue {
       }
     }
   }
+  std::atomic<std::size_t>* const accepted_;
   std::mutex mutex_;
   std::vector<Entry> threads_;
 };
@@ -77,9 +86,10 @@ int port_of(const sockaddr_storage& a) {
   return -1;
 }
 
-// Shuts down this process's server-side sockets on `local_port` whose peer port is `peer_port`.
-// httplib keeps the socket to itself, so it is found by its addresses.
-void shutdown_sockets(int local_port, int peer_port) {
+// Calls `fn(fd)` for each socket of this process whose local port is `local_port` (-1: any) and
+// whose peer port is `peer_port` (-1: any connected peer).
+template <typename Fn>
+void for_each_socket(int local_port, int peer_port, Fn fn) {
   DIR* dir = opendir("/proc/self/fd");
   if (dir == nullptr) return;
   std::vector<int> fds;
@@ -95,10 +105,22 @@ void shutdown_sockets(int local_port, int peer_port) {
     socklen_t ll = sizeof local, pl = sizeof peer;
     if (getsockname(fd, reinterpret_cast<sockaddr*>(&local), &ll) != 0) continue;
     if (getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &pl) != 0) continue;
-    if (port_of(local) != local_port) continue;
-    if (port_of(peer) != peer_port) continue;
-    ::shutdown(fd, SHUT_RDWR);
+    if (local_port >= 0 && port_of(local) != local_port) continue;
+    if (peer_port >= 0 && port_of(peer) != peer_port) continue;
+    fn(fd);
   }
+}
+
+// Shuts down this process's server-side sockets on `local_port` whose peer port is `peer_port`.
+// httplib keeps the socket to itself, so it is found by its addresses.
+void shutdown_sockets(int local_port, int peer_port) {
+  for_each_socket(local_port, peer_port, [](int fd) { ::shutdown(fd, SHUT_RDWR); });
+}
+
+std::unique_ptr<httplib::Server> make_server(bool tls) {
+  if (!tls) return std::make_unique<httplib::Server>();
+  const TestAuthority& ca = test_authority();
+  return std::make_unique<httplib::SSLServer>(ca.cert_path.c_str(), ca.key_path.c_str());
 }
 
 }  // namespace
@@ -153,9 +175,10 @@ std::optional<std::string> RecordedRequest::header(std::string_view name) const 
 FakeGameServer::FakeGameServer(FakeServerOptions options, int port)
     : endpoints_(options.endpoints ? options.endpoints
                                    : std::make_shared<const Endpoints>(builtin_endpoints())),
-      server_(std::make_unique<httplib::Server>()) {
+      server_(make_server(options.tls)),
+      tls_(options.tls) {
   std::signal(SIGPIPE, SIG_IGN);
-  server_->new_task_queue = [] { return new ThreadPerConnection(); };
+  server_->new_task_queue = [this] { return new ThreadPerConnection(&connections_); };
   // Small replies on kept-alive connections otherwise wait out the peer's delayed ACK.
   server_->set_tcp_nodelay(true);
   server_->set_keep_alive_max_count(1000);
@@ -176,12 +199,13 @@ FakeGameServer::FakeGameServer(FakeServerOptions options, int port)
     r.body = req.body;
     r.json = parse_json(req.body);
     r.remote_port = req.remote_port;
+    r.tls_resumed = req.ssl != nullptr && SSL_session_reused(req.ssl) == 1;
+    r.earlier_on_connection = t_requests_on_connection++;
     if (r.method == "POST" && role_of(strip_prefix(r.path)) == "command" && r.json)
       r.command = json_string(*r.json, "command");
     std::function<void(const RecordedRequest&)> observer;
     {
       std::lock_guard lock(mutex_);
-      r.earlier_on_connection = per_connection_[r.remote_port]++;
       observer = observer_;
     }
     // The observer sees a request before wait_for can: a test woken by it finds it observed.
@@ -236,7 +260,17 @@ FakeGameServer::~FakeGameServer() {
 }
 
 std::string FakeGameServer::origin() const {
-  return "http://127.0.0.1:" + std::to_string(port_);
+  return (tls_ ? "https://127.0.0.1:" : "http://127.0.0.1:") + std::to_string(port_);
+}
+
+std::size_t FakeGameServer::client_sockets() const {
+  std::size_t n = 0;
+  for_each_socket(-1, port_, [&](int) { ++n; });
+  return n;
+}
+
+void FakeGameServer::close_connections() const {
+  shutdown_sockets(port_, -1);
 }
 
 Endpoints FakeGameServer::endpoints_for_test() const {

@@ -89,6 +89,8 @@ struct RecordedRequest {
   // carried before (0 = first).
   int remote_port = 0;
   int earlier_on_connection = 0;
+  // Over TLS: whether that connection's handshake resumed an earlier session.
+  bool tls_resumed = false;
 
   // The value of a header (case-insensitive name), nullopt when absent.
   std::optional<std::string> header(std::string_view name) const;
@@ -100,6 +102,9 @@ struct FakeServerOptions {
   int keep_alive_seconds = 1;
   // Endpoints served (paths and command path); nullptr = the built-in ones.
   std::shared_ptr<const Endpoints> endpoints;
+  // Serve https with the test authority's certificate for 127.0.0.1 (test_authority.h); a
+  // client trusts it through ClientOptions::trust_pem.
+  bool tls = false;
 };
 
 class FakeGameServer {
@@ -113,7 +118,8 @@ class FakeGameServer {
   FakeGameServer& operator=(const FakeGameServer&) = delete;
 
   int port() const { return port_; }
-  // "http://127.0.0.1:<port>"
+  bool tls() const { return tls_; }
+  // "http://127.0.0.1:<port>", or "https://..." over TLS.
   std::string origin() const;
   // The served endpoints with this server as web origin.
   Endpoints endpoints_for_test() const;
@@ -136,6 +142,14 @@ class FakeGameServer {
   // Waits until at least `n` requests match `key`; false on time-out.
   bool wait_for(std::string_view key, std::size_t n,
                 std::chrono::milliseconds timeout = std::chrono::seconds(20)) const;
+
+  // Connections accepted so far.
+  std::size_t connections() const { return connections_.load(); }
+  // Sockets of this process connected to this server: the ends that clients hold open, also
+  // those the server has already closed and the client has not yet noticed.
+  std::size_t client_sockets() const;
+  // Closes every connection the server holds (as a server's idle time-out does).
+  void close_connections() const;
 
   // Called with each request as it is logged (the standalone program writes its log file).
   void on_request(std::function<void(const RecordedRequest&)> observer);
@@ -163,13 +177,14 @@ class FakeGameServer {
   std::unique_ptr<httplib::Server> server_;
   std::thread listener_;
   int port_ = 0;
+  const bool tls_;
   std::atomic<bool> stopping_{false};
+  std::atomic<std::size_t> connections_{0};
 
   mutable std::mutex mutex_;
   mutable std::condition_variable logged_;
   std::map<std::string, Script> scripts_;
   std::vector<RecordedRequest> log_;
-  std::map<int, int> per_connection_;
   std::function<void(const RecordedRequest&)> observer_;
   int tokens_issued_ = 0;
 };
