@@ -43,10 +43,10 @@ std::size_t on_body(char* data, std::size_t size, std::size_t count, void* user)
 int on_before_send(void* user, char*, char*, int, int) {
   auto* t = static_cast<Transfer*>(user);
   if (++t->sends == 1) return CURL_PREREQFUNC_OK;
-  // A reset or a broken TLS record has been described already; a plain close has not.
-  t->refused_resend_after = t->errbuf[0] != '\0'
-                                ? std::string(t->errbuf)
-                                : std::string(curl_easy_strerror(CURLE_GOT_NOTHING));
+  // A reset or a broken TLS record has been described already; a plain close has not, and
+  // reads as libcurl says it on a connection of its own.
+  t->refused_resend_after =
+      t->errbuf[0] != '\0' ? std::string(t->errbuf) : "Empty reply from server";
   return CURL_PREREQFUNC_ABORT;
 }
 

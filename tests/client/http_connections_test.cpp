@@ -102,10 +102,14 @@ TEST_P(HttpConnections, WriteWhoseReplyIsDroppedGoesOutOnce) {
   ASSERT_FALSE(w);
   EXPECT_TRUE(w.error().message.starts_with("Mất phản hồi sau khi gửi lệnh ghi ("))
       << w.error().message;
-  EXPECT_EQ(w.error().message.find("pre-request"), std::string::npos) << w.error().message;
   const auto sent = server_.requests_to("city_appease");
   ASSERT_EQ(sent.size(), 1u);
   EXPECT_GT(sent[0].earlier_on_connection, 0) << "the write went on a kept-alive connection";
+  // The failure of the send, worded as on a connection of its own, never the refusal of the
+  // HTTP client's own resend.
+  const auto alone = write(*client());
+  ASSERT_FALSE(alone);
+  EXPECT_EQ(w.error().message, alone.error().message);
 }
 
 TEST_P(HttpConnections, WritesReuseARecentConnection) {
