@@ -25,22 +25,27 @@ extern "C" const char* __tsan_default_suppressions() {
 namespace omra::testing {
 namespace {
 
-// Requests the connection served by this thread has carried so far.
+// The connection served by this thread (its number in the order of acceptance) and the
+// requests it has carried so far.
+thread_local std::size_t t_connection = 0;
 thread_local int t_requests_on_connection = 0;
 
 // One thread per connection: idle kept-alive connections never starve new ones. Each task is
-// one accepted connection, counted here.
+// one accepted connection, counted here; `closed` hears of its end.
 class ThreadPerConnection : public httplib::TaskQueue {
  public:
-  explicit ThreadPerConnection(std::atomic<std::size_t>* accepted) : accepted_(accepted) {}
+  ThreadPerConnection(std::atomic<std::size_t>* accepted, std::function<void(std::size_t)> closed)
+      : accepted_(accepted), closed_(std::move(closed)) {}
   void enqueue(std::function<void()> fn) override {
-    accepted_->fetch_add(1);
+    const std::size_t id = accepted_->fetch_add(1);
     std::lock_guard lock(mutex_);
     reap();
     auto done = std::make_shared<std::atomic<bool>>(false);
-    threads_.push_back({std::thread([fn = std::move(fn), done] {
+    threads_.push_back({std::thread([this, id, fn = std::move(fn), done] {
+                          t_connection = id;
                           t_requests_on_connection = 0;
                           fn();
+                          closed_(id);
                           done->store(true);
                         }),
                         done});
@@ -70,6 +75,7 @@ class ThreadPerConnection : public httplib::TaskQueue {
     }
   }
   std::atomic<std::size_t>* const accepted_;
+  const std::function<void(std::size_t)> closed_;
   std::mutex mutex_;
   std::vector<Entry> threads_;
 };
@@ -86,8 +92,8 @@ int port_of(const sockaddr_storage& a) {
   return -1;
 }
 
-// Calls `fn(fd)` for each socket of this process whose local port is `local_port` (-1: any) and
-// whose peer port is `peer_port` (-1: any connected peer).
+// Calls `fn(fd, local port)` for each socket of this process whose local port is `local_port`
+// (-1: any) and whose peer port is `peer_port` (-1: any connected peer).
 template <typename Fn>
 void for_each_socket(int local_port, int peer_port, Fn fn) {
   DIR* dir = opendir("/proc/self/fd");
@@ -107,14 +113,14 @@ void for_each_socket(int local_port, int peer_port, Fn fn) {
     if (getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &pl) != 0) continue;
     if (local_port >= 0 && port_of(local) != local_port) continue;
     if (peer_port >= 0 && port_of(peer) != peer_port) continue;
-    fn(fd);
+    fn(fd, port_of(local));
   }
 }
 
 // Shuts down this process's server-side sockets on `local_port` whose peer port is `peer_port`.
 // httplib keeps the socket to itself, so it is found by its addresses.
 void shutdown_sockets(int local_port, int peer_port) {
-  for_each_socket(local_port, peer_port, [](int fd) { ::shutdown(fd, SHUT_RDWR); });
+  for_each_socket(local_port, peer_port, [](int fd, int) { ::shutdown(fd, SHUT_RDWR); });
 }
 
 std::unique_ptr<httplib::Server> make_server(bool tls) {
@@ -178,7 +184,12 @@ FakeGameServer::FakeGameServer(FakeServerOptions options, int port)
       server_(make_server(options.tls)),
       tls_(options.tls) {
   std::signal(SIGPIPE, SIG_IGN);
-  server_->new_task_queue = [this] { return new ThreadPerConnection(&connections_); };
+  server_->new_task_queue = [this] {
+    return new ThreadPerConnection(&connections_, [this](std::size_t id) {
+      std::lock_guard lock(mutex_);
+      last_on_open_.erase(id);
+    });
+  };
   // Small replies on kept-alive connections otherwise wait out the peer's delayed ACK.
   server_->set_tcp_nodelay(true);
   server_->set_keep_alive_max_count(1000);
@@ -213,6 +224,7 @@ FakeGameServer::FakeGameServer(FakeServerOptions options, int port)
     {
       std::lock_guard lock(mutex_);
       log_.push_back(r);
+      last_on_open_[t_connection] = r;
     }
     logged_.notify_all();
 
@@ -263,10 +275,17 @@ std::string FakeGameServer::origin() const {
   return (tls_ ? "https://127.0.0.1:" : "http://127.0.0.1:") + std::to_string(port_);
 }
 
-std::size_t FakeGameServer::client_sockets() const {
-  std::size_t n = 0;
-  for_each_socket(-1, port_, [&](int) { ++n; });
-  return n;
+std::vector<int> FakeGameServer::client_ports() const {
+  std::vector<int> ports;
+  for_each_socket(-1, port_, [&](int, int local) { ports.push_back(local); });
+  return ports;
+}
+
+std::vector<RecordedRequest> FakeGameServer::last_requests_of_open_connections() const {
+  std::vector<RecordedRequest> out;
+  std::lock_guard lock(mutex_);
+  for (const auto& [id, r] : last_on_open_) out.push_back(r);
+  return out;
 }
 
 void FakeGameServer::close_connections() const {

@@ -146,8 +146,13 @@ class FakeGameServer {
   // Connections accepted so far.
   std::size_t connections() const { return connections_.load(); }
   // Sockets of this process connected to this server: the ends that clients hold open, also
-  // those the server has already closed and the client has not yet noticed.
-  std::size_t client_sockets() const;
+  // those the server has already closed and the client has not yet noticed. A port is the
+  // `remote_port` of the requests its connection carried.
+  std::size_t client_sockets() const { return client_ports().size(); }
+  std::vector<int> client_ports() const;
+  // The last request of each connection the server still holds open (none for a connection
+  // that has carried no request yet).
+  std::vector<RecordedRequest> last_requests_of_open_connections() const;
   // Closes every connection the server holds (as a server's idle time-out does).
   void close_connections() const;
 
@@ -185,6 +190,8 @@ class FakeGameServer {
   mutable std::condition_variable logged_;
   std::map<std::string, Script> scripts_;
   std::vector<RecordedRequest> log_;
+  // By connection number.
+  std::map<std::size_t, RecordedRequest> last_on_open_;
   std::function<void(const RecordedRequest&)> observer_;
   int tokens_issued_ = 0;
 };
