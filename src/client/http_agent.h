@@ -53,8 +53,6 @@ struct HttpOutcome {
   std::string error;
   bool may_have_reached = false;
   bool over_cap = false;
-  // Whether the request went out on a connection of its own, not a reused one.
-  bool new_connection = false;
 };
 
 class HttpAgent {
