@@ -1,8 +1,13 @@
 // CPU time of one whole automation round against the in-process fake game server, with a
-// player of 3 cities, 40 buildings and 30 quests. The measured time is this thread's CPU
-// time (the server answers on threads of its own), so it is the program's share of a round.
+// player of 3 cities, 40 buildings and 30 quests, over plain http and over TLS. The measured
+// time is this thread's CPU time (the server answers on threads of its own), so it is the
+// program's share of a round. Beside it: requests and new connections per round (from the
+// server's own counts, after one warm-up round), and the floor: the same number of requests
+// sent by a bare libcurl loop over one kept-alive connection to the same server.
+// Goals: at most 1 new connection per round; over TLS the round within 2x of the floor.
 
 #include <benchmark/benchmark.h>
+#include <curl/curl.h>
 
 #include <sys/resource.h>
 
@@ -16,6 +21,7 @@
 #include "client/client.h"
 #include "engine/round.h"
 #include "tests/support/fake_game_server.h"
+#include "tests/support/test_authority.h"
 
 namespace omra {
 namespace {
@@ -63,15 +69,52 @@ Json realistic_player() {
       {"quests", std::move(quests)}};
 }
 
+double thread_cpu_ms() {
+  rusage r{};
+  getrusage(RUSAGE_THREAD, &r);
+  const auto ms = [](const timeval& t) {
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_usec) / 1e3;
+  };
+  return ms(r.ru_utime) + ms(r.ru_stime);
+}
+
+std::size_t discard(char*, std::size_t size, std::size_t count, void*) {
+  return size * count;
+}
+
+// This thread's CPU milliseconds for `n` small command POSTs sent one after another by one
+// libcurl handle over one kept-alive connection (opened before the measurement).
+double floor_cpu_ms(const testing::FakeGameServer& server, const std::string& trust_pem,
+                    std::size_t n) {
+  CURL* h = curl_easy_init();
+  const std::string url = server.origin() + server.endpoints_for_test().path("command");
+  const std::string body = R"({"args":{"cityId":1001},"command":"city_appease","snap":"s1.2"})";
+  curl_slist* headers = curl_slist_append(nullptr, "Content-Type: application/json");
+  curl_blob trust{const_cast<char*>(trust_pem.data()), trust_pem.size(), CURL_BLOB_NOCOPY};
+  curl_easy_setopt(h, CURLOPT_URL, url.c_str());
+  curl_easy_setopt(h, CURLOPT_HTTPHEADER, headers);
+  curl_easy_setopt(h, CURLOPT_POSTFIELDS, body.c_str());
+  curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, discard);
+  if (!trust_pem.empty()) curl_easy_setopt(h, CURLOPT_CAINFO_BLOB, &trust);
+  curl_easy_perform(h);
+  const double before = thread_cpu_ms();
+  for (std::size_t i = 0; i < n; ++i) curl_easy_perform(h);
+  const double spent = thread_cpu_ms() - before;
+  curl_slist_free_all(headers);
+  curl_easy_cleanup(h);
+  return spent;
+}
+
 // `with_drivers`: the Pha 2 to Pha 6 drivers and the extended tasks plugged in, as start-up
 // does; without, the round's own work and the Pha 1 block alone.
-void whole_round(benchmark::State& state, bool with_drivers) {
+void whole_round(benchmark::State& state, bool with_drivers, bool tls) {
   if (with_drivers) install_engine_plugins();
-  testing::FakeGameServer server;
+  testing::FakeGameServer server({.keep_alive_seconds = 1, .endpoints = nullptr, .tls = tls});
   server.script("/api/game/player",
                 testing::FakeReply::json({{"player", realistic_player()}, {"snap", "s1.2"}}));
   ClientOptions options;
   options.endpoints = server.shared_endpoints_for_test();
+  if (tls) options.trust_pem = testing::test_authority().ca_pem;
   const std::shared_ptr<Client> client = new_client(options);
   client->session.with([](ClientSession& s) { s.token = "token-1"; });
 
@@ -86,9 +129,17 @@ void whole_round(benchmark::State& state, bool with_drivers) {
            {"sell", "Kiếm gỗ, Áo vải"}});
 
   std::uint64_t number = 0;
+  // Steady state: the first connections are opened by a round that is not counted.
+  run_round(account, sink, ++number);
+  server.clear_requests();
+  const std::size_t connections_before = server.connections();
+  std::uint64_t rounds = 0;
   rusage before{};
   getrusage(RUSAGE_THREAD, &before);
-  for (auto _ : state) run_round(account, sink, ++number);
+  for (auto _ : state) {
+    run_round(account, sink, ++number);
+    ++rounds;
+  }
   rusage after{};
   getrusage(RUSAGE_THREAD, &after);
   // This thread's CPU split: its own code, and the kernel (the loopback network stack, which
@@ -97,21 +148,33 @@ void whole_round(benchmark::State& state, bool with_drivers) {
     return static_cast<double>(b.tv_sec - a.tv_sec) * 1e3 +
            static_cast<double>(b.tv_usec - a.tv_usec) / 1e3;
   };
-  state.counters["user_ms_per_round"] =
-      ms(before.ru_utime, after.ru_utime) / static_cast<double>(number);
-  state.counters["system_ms_per_round"] =
-      ms(before.ru_stime, after.ru_stime) / static_cast<double>(number);
-  state.counters["requests_per_round"] =
-      static_cast<double>(server.requests().size()) / static_cast<double>(number);
+  const auto per_round = [&](double v) { return v / static_cast<double>(rounds); };
+  const double user = per_round(ms(before.ru_utime, after.ru_utime));
+  const double system = per_round(ms(before.ru_stime, after.ru_stime));
+  const double requests = per_round(static_cast<double>(server.requests().size()));
+  state.counters["user_ms_per_round"] = user;
+  state.counters["system_ms_per_round"] = system;
+  state.counters["cpu_ms_per_round"] = user + system;
+  state.counters["requests_per_round"] = requests;
+  state.counters["new_connections_per_round"] =
+      per_round(static_cast<double>(server.connections() - connections_before));
+
+  // As many requests as all the measured rounds sent, so both figures are averages alike.
+  const std::size_t sent = server.requests().size();
+  const double floor = per_round(floor_cpu_ms(server, options.trust_pem, sent));
+  state.counters["floor_cpu_ms_per_round"] = floor;
+  state.counters["cpu_over_floor"] = floor > 0 ? (user + system) / floor : 0;
 }
-void BM_RoundWithoutDrivers(benchmark::State& state) {
-  whole_round(state, false);
+void BM_RoundWithoutDrivers(benchmark::State& state, bool tls) {
+  whole_round(state, false, tls);
 }
-void BM_RoundWithDrivers(benchmark::State& state) {
-  whole_round(state, true);
+void BM_RoundWithDrivers(benchmark::State& state, bool tls) {
+  whole_round(state, true, tls);
 }
-BENCHMARK(BM_RoundWithoutDrivers)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RoundWithDrivers)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_RoundWithoutDrivers, http, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_RoundWithoutDrivers, tls, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_RoundWithDrivers, http, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_RoundWithDrivers, tls, true)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace omra

@@ -15,6 +15,8 @@ HttpAgentOptions agent_options(const ClientOptions& o, const std::string& proxy)
   a.connect_timeout = o.connect_timeout;
   a.max_reply_bytes = o.max_reply_bytes;
   a.proxy = proxy;
+  a.write_reuse_window = o.write_reuse_window;
+  a.trust_pem = o.trust_pem;
   return a;
 }
 

@@ -39,6 +39,10 @@ struct ClientOptions {
   std::chrono::milliseconds keepalive_pause{500};
   // Replies larger than this fail while they are read.
   std::size_t max_reply_bytes = kMaxReplyBytes;
+  // A write reuses only a connection used within this window (see HttpAgentOptions).
+  std::chrono::seconds write_reuse_window{2};
+  // Roots trusted in place of the system's (PEM); only tests set it, to their own authority.
+  std::string trust_pem{};
   // nullptr = the process-wide endpoints; tests pass a loopback origin.
   std::shared_ptr<const Endpoints> endpoints;
 };

@@ -4,15 +4,16 @@
 
 #include <cstring>
 #include <mutex>
-#include <string_view>
 
 #include "client/curl_setup.h"
 
 namespace omra {
 namespace {
 
-// Idle handles kept for reuse; more may exist while many threads send at once.
-constexpr std::size_t kMaxIdleHandles = 4;
+// Idle handles kept for reuse, and idle connections each keeps: at most two connections per
+// account between bursts. More handles exist while several threads send at once.
+constexpr std::size_t kMaxIdleHandles = 2;
+constexpr long kConnectionsPerHandle = 1;
 
 struct Transfer {
   std::string body;
@@ -20,6 +21,9 @@ struct Transfer {
   bool over_cap = false;
   bool request_sent = false;
   int sends = 0;
+  const char* errbuf = nullptr;
+  // The failure that made the HTTP client try to resend, when that resend was refused.
+  std::string refused_resend_after;
 };
 
 std::size_t on_body(char* data, std::size_t size, std::size_t count, void* user) {
@@ -33,6 +37,19 @@ std::size_t on_body(char* data, std::size_t size, std::size_t count, void* user)
   return n;
 }
 
+// Called before every send of the transfer, the HTTP client's own resends included: a request
+// whose reused connection died before any reply is never sent again here, so the caller's
+// bound on attempts holds on the wire.
+int on_before_send(void* user, char*, char*, int, int) {
+  auto* t = static_cast<Transfer*>(user);
+  if (++t->sends == 1) return CURL_PREREQFUNC_OK;
+  // A reset or a broken TLS record has been described already; a plain close has not, and
+  // reads as libcurl says it on a connection of its own.
+  t->refused_resend_after =
+      t->errbuf[0] != '\0' ? std::string(t->errbuf) : "Empty reply from server";
+  return CURL_PREREQFUNC_ABORT;
+}
+
 // Notes whether any byte of the request itself went out (a proxy's CONNECT does not count).
 int on_debug(CURL*, curl_infotype type, char* data, std::size_t size, void* user) {
   auto* t = static_cast<Transfer*>(user);
@@ -41,13 +58,18 @@ int on_debug(CURL*, curl_infotype type, char* data, std::size_t size, void* user
     const std::size_t k = sizeof kConnect - 1;
     if (size >= k && std::memcmp(data, kConnect, k) == 0) return 0;
     t->request_sent = true;
-    // Each request begins with its request line; later pieces of the same header do not.
-    const std::string_view head(data, size);
-    if (head.starts_with("GET ") || head.starts_with("POST ")) ++t->sends;
   } else if (type == CURLINFO_DATA_OUT) {
     t->request_sent = true;
   }
   return 0;
+}
+
+void lock_share(CURL*, curl_lock_data data, curl_lock_access, void* user) {
+  (*static_cast<std::array<std::mutex, CURL_LOCK_DATA_LAST>*>(user))[data].lock();
+}
+
+void unlock_share(CURL*, curl_lock_data data, void* user) {
+  (*static_cast<std::array<std::mutex, CURL_LOCK_DATA_LAST>*>(user))[data].unlock();
 }
 
 }  // namespace
@@ -73,6 +95,13 @@ std::string mask_credentials(std::string text, const std::string& secret) {
 
 HttpAgent::HttpAgent(HttpAgentOptions options) : options_(std::move(options)) {
   curl_init_once();
+  share_ = curl_share_init();
+  if (share_ != nullptr) {
+    curl_share_setopt(share_, CURLSHOPT_LOCKFUNC, lock_share);
+    curl_share_setopt(share_, CURLSHOPT_UNLOCKFUNC, unlock_share);
+    curl_share_setopt(share_, CURLSHOPT_USERDATA, &share_locks_);
+    curl_share_setopt(share_, CURLSHOPT_SHARE, CURL_LOCK_DATA_SSL_SESSION);
+  }
   if (options_.proxy.empty()) return;
   CURLU* u = curl_url();
   if (curl_url_set(u, CURLUPART_URL, options_.proxy.c_str(),
@@ -89,14 +118,16 @@ HttpAgent::HttpAgent(HttpAgentOptions options) : options_(std::move(options)) {
 }
 
 HttpAgent::~HttpAgent() {
-  for (void* h : idle_) curl_easy_cleanup(static_cast<CURL*>(h));
+  // The handles go first: the share may not be cleaned up while one still uses it.
+  for (CURL* h : idle_) curl_easy_cleanup(h);
+  if (share_ != nullptr) curl_share_cleanup(share_);
 }
 
-void* HttpAgent::acquire() {
+CURL* HttpAgent::acquire() {
   {
     std::lock_guard lock(mutex_);
     if (!idle_.empty()) {
-      void* h = idle_.back();
+      CURL* h = idle_.back();
       idle_.pop_back();
       return h;
     }
@@ -104,7 +135,7 @@ void* HttpAgent::acquire() {
   return curl_easy_init();
 }
 
-void HttpAgent::release(void* handle) {
+void HttpAgent::release(CURL* handle) {
   {
     std::lock_guard lock(mutex_);
     if (idle_.size() < kMaxIdleHandles) {
@@ -112,22 +143,23 @@ void HttpAgent::release(void* handle) {
       return;
     }
   }
-  curl_easy_cleanup(static_cast<CURL*>(handle));
+  curl_easy_cleanup(handle);
 }
 
 HttpOutcome HttpAgent::perform(const HttpExchange& ex) {
   HttpOutcome out;
-  CURL* h = static_cast<CURL*>(acquire());
+  CURL* h = acquire();
   if (h == nullptr) {
     out.error = "curl_easy_init failed";
     return out;
   }
-  // Options go back to their defaults; the handle's idle connections and TLS sessions stay.
+  // Options go back to their defaults; the handle's idle connection stays.
   curl_easy_reset(h);
 
   Transfer t;
   t.cap = options_.max_reply_bytes;
   char errbuf[CURL_ERROR_SIZE] = {};
+  t.errbuf = errbuf;
   curl_slist* headers = nullptr;
   for (const auto& line : ex.headers) headers = curl_slist_append(headers, line.c_str());
   // The HTTP client's own extras that the fixed header set does not have.
@@ -141,6 +173,15 @@ HttpOutcome HttpAgent::perform(const HttpExchange& ex) {
                    static_cast<long>(options_.connect_timeout.count()));
   // TLS 1.2 or newer.
   curl_easy_setopt(h, CURLOPT_SSLVERSION, static_cast<long>(CURL_SSLVERSION_TLSv1_2));
+  curl_blob trust{};
+  if (!options_.trust_pem.empty()) {
+    trust.data = const_cast<char*>(options_.trust_pem.data());
+    trust.len = options_.trust_pem.size();
+    trust.flags = CURL_BLOB_NOCOPY;
+    curl_easy_setopt(h, CURLOPT_CAINFO_BLOB, &trust);
+  }
+  if (share_ != nullptr) curl_easy_setopt(h, CURLOPT_SHARE, share_);
+  curl_easy_setopt(h, CURLOPT_MAXCONNECTS, kConnectionsPerHandle);
   curl_easy_setopt(h, CURLOPT_HTTPHEADER, headers);
   if (ex.get) {
     curl_easy_setopt(h, CURLOPT_HTTPGET, 1L);
@@ -150,7 +191,16 @@ HttpOutcome HttpAgent::perform(const HttpExchange& ex) {
                      static_cast<curl_off_t>(ex.has_body ? ex.body.size() : 0));
     curl_easy_setopt(h, CURLOPT_POSTFIELDS, ex.has_body ? ex.body.c_str() : "");
   }
-  if (ex.fresh_connection) curl_easy_setopt(h, CURLOPT_FRESH_CONNECT, 1L);
+  if (ex.fresh_connection) {
+    curl_easy_setopt(h, CURLOPT_FRESH_CONNECT, 1L);
+  } else if (ex.recent_connection_only) {
+    // libcurl counts idle time in whole seconds and reuses while it is not greater than this,
+    // so a window of N seconds is N - 1.
+    const long window = static_cast<long>(options_.write_reuse_window.count());
+    curl_easy_setopt(h, CURLOPT_MAXAGE_CONN, window > 1 ? window - 1 : 0L);
+  }
+  curl_easy_setopt(h, CURLOPT_PREREQFUNCTION, on_before_send);
+  curl_easy_setopt(h, CURLOPT_PREREQDATA, &t);
   curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, on_body);
   curl_easy_setopt(h, CURLOPT_WRITEDATA, &t);
   curl_easy_setopt(h, CURLOPT_ERRORBUFFER, errbuf);
@@ -159,7 +209,6 @@ HttpOutcome HttpAgent::perform(const HttpExchange& ex) {
   curl_easy_setopt(h, CURLOPT_VERBOSE, 1L);
 
   const CURLcode rc = curl_easy_perform(h);
-  out.sends = t.sends;
   if (rc == CURLE_OK) {
     out.replied = true;
     curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &out.status);
@@ -173,11 +222,14 @@ HttpOutcome HttpAgent::perform(const HttpExchange& ex) {
     std::string description;
     if (t.over_cap) {
       description = "thân phản hồi vượt quá " + std::to_string(options_.max_reply_bytes) + " byte";
+    } else if (!t.refused_resend_after.empty()) {
+      // The outcome is that of the send before the refused one.
+      description = std::move(t.refused_resend_after);
     } else {
       description = errbuf[0] != '\0' ? std::string(errbuf) : curl_easy_strerror(rc);
-      while (!description.empty() && (description.back() == '\n' || description.back() == '\r'))
-        description.pop_back();
     }
+    while (!description.empty() && (description.back() == '\n' || description.back() == '\r'))
+      description.pop_back();
     description = mask_credentials(std::move(description));
     for (const auto& secret : secrets_)
       description = mask_credentials(std::move(description), secret);
@@ -187,6 +239,9 @@ HttpOutcome HttpAgent::perform(const HttpExchange& ex) {
   // The handle must not keep pointers into this call's locals.
   curl_easy_setopt(h, CURLOPT_HTTPHEADER, nullptr);
   curl_easy_setopt(h, CURLOPT_ERRORBUFFER, nullptr);
+  curl_easy_setopt(h, CURLOPT_PREREQFUNCTION, nullptr);
+  curl_easy_setopt(h, CURLOPT_VERBOSE, 0L);
+  curl_easy_setopt(h, CURLOPT_DEBUGFUNCTION, nullptr);
   curl_slist_free_all(headers);
   release(h);
   return out;

@@ -1,7 +1,11 @@
 #pragma once
-// A small pool of libcurl easy handles, safe for several threads at once; each handle keeps its
-// own idle connections, so reads reuse them.
+// A small pool of libcurl easy handles, safe for several threads at once. Every handle keeps at
+// most one idle connection and at most two handles stay idle, so an account holds at most two
+// connections between bursts; the handles share TLS sessions, so a new connection resumes one.
 
+#include <curl/curl.h>
+
+#include <array>
 #include <chrono>
 #include <cstddef>
 #include <mutex>
@@ -16,6 +20,11 @@ struct HttpAgentOptions {
   std::size_t max_reply_bytes = std::size_t{64} << 20;
   // "" = direct connection (never the HTTP client's own environment lookup).
   std::string proxy;
+  // A request that is not resent reuses only a connection used within this many whole seconds
+  // (at least 1): rounds are bursts, and this stays under the usual server keep-alive time-outs.
+  std::chrono::seconds write_reuse_window{2};
+  // Roots trusted in place of the system's, PEM; "" = the system's. Only tests set it.
+  std::string trust_pem;
 };
 
 struct HttpExchange {
@@ -26,9 +35,10 @@ struct HttpExchange {
   std::string body;
   // Complete header lines "Name: value", in order.
   std::vector<std::string> headers;
-  // A new connection, never a reused one: the HTTP client would silently resend on a reused
-  // connection that dies before any reply.
+  // A new connection, never a reused one (resends after a failure).
   bool fresh_connection = false;
+  // Reuse only a connection used within the write reuse window (requests that are not resent).
+  bool recent_connection_only = false;
 };
 
 struct HttpOutcome {
@@ -42,9 +52,6 @@ struct HttpOutcome {
   // left for the server, and whether the reply was refused for its size.
   std::string error;
   bool may_have_reached = false;
-  // How many times the request went out: the HTTP client resends on its own when a reused
-  // connection dies before any reply.
-  int sends = 0;
   bool over_cap = false;
 };
 
@@ -55,20 +62,24 @@ class HttpAgent {
   HttpAgent(const HttpAgent&) = delete;
   HttpAgent& operator=(const HttpAgent&) = delete;
 
-  // One request, no redirect followed.
+  // One request, sent at most once on the wire (the HTTP client's own resend on a reused
+  // connection is refused before it leaves), no redirect followed.
   HttpOutcome perform(const HttpExchange& exchange);
 
   const HttpAgentOptions& options() const { return options_; }
 
  private:
-  void* acquire();
-  void release(void* handle);
+  CURL* acquire();
+  void release(CURL* handle);
 
   const HttpAgentOptions options_;
   // The proxy password, as written and decoded, masked in every error text.
   std::vector<std::string> secrets_;
+  // TLS sessions shared by the handles; one lock per kind of shared data.
+  CURLSH* share_ = nullptr;
+  std::array<std::mutex, CURL_LOCK_DATA_LAST> share_locks_;
   std::mutex mutex_;
-  std::vector<void*> idle_;
+  std::vector<CURL*> idle_;
 };
 
 // Replaces the user information of every URL in `text` ("scheme://user:pass@host") with "***",

@@ -126,21 +126,19 @@ Result<Json> http_request(Client& client, std::string_view method, std::string_v
     ex.has_body = true;
     ex.body = dump_json(*body);
   }
-  // Only requests that may be resent reuse connections (see HttpExchange::fresh_connection).
-  ex.fresh_connection = !retry;
+  // A request that is not resent meets no connection the server may have closed meanwhile.
+  ex.recent_connection_only = !retry;
   const HttpExchange first = ex;
 
   std::string last_error;
-  // Counted in requests that went out, so the HTTP client's own resend counts as an attempt.
-  int sent = 0;
-  for (int attempt = 0; attempt < (retry ? kAttempts : 1) && sent < kAttempts; ++attempt) {
+  // Each attempt goes on the wire at most once (the agent refuses the HTTP client's own resend).
+  for (int attempt = 0; attempt < (retry ? kAttempts : 1); ++attempt) {
     ex = first;
     // Idle connections are suspect after a failure: resends go on new ones.
     if (attempt > 0) ex.fresh_connection = true;
     for (int redirects = 0;; ++redirects) {
       HttpOutcome out = client.agent.perform(ex);
       if (!out.replied) {
-        sent += std::max(out.sends, 1);
         if (out.over_cap || !retry) {
           if (!retry && out.may_have_reached) return plain(lost_write_text(out.error));
           return plain(network_error_text(out.error));
@@ -148,9 +146,10 @@ Result<Json> http_request(Client& client, std::string_view method, std::string_v
         last_error = std::move(out.error);
         break;  // next attempt
       }
-      if (is_redirect(out.status) && !out.redirect_url.empty()) {
-        const auto target = origin_of(out.redirect_url);
-        if (redirects >= kMaxRedirects || !target || *target != *home) {
+      // A write follows no redirect, so its body goes out once; a read stays on the origin.
+      if (is_redirect(out.status) && (!retry || !out.redirect_url.empty())) {
+        const auto target = retry ? origin_of(out.redirect_url) : std::nullopt;
+        if (!target || redirects >= kMaxRedirects || *target != *home) {
           ClientError e = plain("HTTP " + std::to_string(out.status));
           e.status = static_cast<std::uint16_t>(out.status);
           return e;

@@ -9,7 +9,7 @@
 #include "anh/image_cache.h"
 #include "tests/anh/image_cache_fixture.h"
 #include "tests/anh/test_images.h"
-#include "tests/chat/chat_peers.h"
+#include "tests/support/test_authority.h"
 
 namespace omra {
 namespace {
@@ -18,8 +18,7 @@ using testing::FakeServerOptions;
 
 FakeServerOptions tls_options() {
   FakeServerOptions o;
-  o.tls_cert_file = test::test_authority().cert_path;
-  o.tls_key_file = test::test_authority().key_path;
+  o.tls = true;
   return o;
 }
 
@@ -35,7 +34,7 @@ class ImageRedirect : public ImageCacheTest {
   // A cache that trusts the test authority (or not).
   std::shared_ptr<ImageCache> cache_trusting(bool trusted) {
     FetchOptions fetch;
-    if (trusted) fetch.ca_pem = test::test_authority().ca_pem;
+    if (trusted) fetch.ca_pem = testing::test_authority().ca_pem;
     return std::make_shared<ImageCache>(
         PortraitSource{server_.origin(), kWebp, kPng, fetch, std::string()},
         [](const DecodedImage&, const std::string&) { return reinterpret_cast<void*>(1); });

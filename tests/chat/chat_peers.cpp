@@ -16,11 +16,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <stdexcept>
 
 #include "chat/ws_handshake.h"
-#include "data/process.h"
 #include "tests/support/eventually.h"
 
 namespace omra::test {
@@ -39,80 +37,11 @@ TempDir::~TempDir() {
 
 namespace {
 
-std::string read_file(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 void write_file(const std::string& path, const std::string& text) {
   std::ofstream(path, std::ios::binary) << text;
 }
 
-// Runs a command to its end; true on exit status 0.
-bool run(const std::vector<std::string>& argv) {
-  const int devnull = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
-  if (devnull < 0) return false;
-  const std::optional<pid_t> pid =
-      spawn_process(argv, {.stdout_fd = devnull, .stderr_fd = devnull});
-  ::close(devnull);
-  if (!pid) return false;
-  int status = 0;
-  while (::waitpid(*pid, &status, 0) < 0 && errno == EINTR) {
-  }
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
 }  // namespace
-
-const TestAuthority& test_authority() {
-  static const TestAuthority* authority = [] {
-    static TempDir dir;  // lives as long as the program
-    const std::string d = dir.path();
-    const std::string openssl = "/usr/bin/openssl";
-    write_file(d + "/ext.cnf",
-               "basicConstraints=CA:FALSE\nsubjectAltName=DNS:localhost\n"
-               "keyUsage=digitalSignature\nextendedKeyUsage=serverAuth\n");
-    write_file(d + "/other.cnf", "basicConstraints=CA:FALSE\nsubjectAltName=DNS:other.example\n");
-    const bool ok = run({openssl,
-                         "req",
-                         "-x509",
-                         "-newkey",
-                         "ec",
-                         "-pkeyopt",
-                         "ec_paramgen_curve:prime256v1",
-                         "-nodes",
-                         "-keyout",
-                         d + "/ca.key",
-                         "-out",
-                         d + "/ca.pem",
-                         "-days",
-                         "2",
-                         "-subj",
-                         "/CN=omra test authority",
-                         "-addext",
-                         "basicConstraints=critical,CA:TRUE",
-                         "-addext",
-                         "keyUsage=critical,keyCertSign,cRLSign"}) &&
-                    run({openssl, "req", "-newkey", "ec", "-pkeyopt",
-                         "ec_paramgen_curve:prime256v1", "-nodes", "-keyout", d + "/localhost.key",
-                         "-out", d + "/localhost.csr", "-subj", "/CN=localhost"}) &&
-                    run({openssl, "x509", "-req", "-in", d + "/localhost.csr", "-CA", d + "/ca.pem",
-                         "-CAkey", d + "/ca.key", "-CAcreateserial", "-out", d + "/localhost.pem",
-                         "-days", "2", "-extfile", d + "/ext.cnf"}) &&
-                    run({openssl, "req", "-newkey", "ec", "-pkeyopt",
-                         "ec_paramgen_curve:prime256v1", "-nodes", "-keyout", d + "/other.key",
-                         "-out", d + "/other.csr", "-subj", "/CN=other.example"}) &&
-                    run({openssl, "x509", "-req", "-in", d + "/other.csr", "-CA", d + "/ca.pem",
-                         "-CAkey", d + "/ca.key", "-CAcreateserial", "-out", d + "/other.pem",
-                         "-days", "2", "-extfile", d + "/other.cnf"});
-    if (!ok) throw std::runtime_error("openssl could not make the test certificates");
-    return new TestAuthority{read_file(d + "/ca.pem"), d + "/localhost.pem", d + "/localhost.key",
-                             d + "/other.pem", d + "/other.key"};
-  }();
-  return *authority;
-}
 
 ChildProcess::ChildProcess(const std::vector<std::string>& argv, bool capture_stdout) {
   int out[2] = {-1, -1};

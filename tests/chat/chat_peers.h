@@ -1,6 +1,6 @@
 #pragma once
-// Real peers for the realtime link tests, all on 127.0.0.1: a test certificate authority made
-// with openssl, a python3-websockets server over TLS, tinyproxy with Basic authentication, and
+// Real peers for the realtime link tests, all on 127.0.0.1 and trusting the shared test
+// authority: a python3-websockets server over TLS, tinyproxy with Basic authentication, and
 // a scripted raw-frame TLS server for what real servers will not send. Every process started
 // here is killed by its pid when its guard goes away.
 
@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "chat/realtime_link.h"
+#include "tests/support/test_authority.h"
 
 namespace omra::test {
 
@@ -35,16 +36,8 @@ class TempDir {
   std::string path_;
 };
 
-// A certificate authority and a "localhost" certificate it signed, made once per test program.
-struct TestAuthority {
-  std::string ca_pem;  // the authority's certificate, to pass as an extra anchor
-  std::string cert_path;
-  std::string key_path;
-  // Signed by the same authority for "other.example" only.
-  std::string other_cert_path;
-  std::string other_key_path;
-};
-const TestAuthority& test_authority();
+using testing::test_authority;
+using testing::TestAuthority;
 
 // A child process; the destructor kills it by its pid (SIGKILL too if it lingers) and reaps it.
 class ChildProcess {

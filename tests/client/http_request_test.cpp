@@ -94,31 +94,6 @@ TEST_F(HttpRequest, WritesAreSentOnce) {
   EXPECT_EQ(server_.count("/w"), 1u);
 }
 
-// The HTTP client would resend a request on its own when a reused connection dies before any
-// reply; writes therefore never reuse one, reads do.
-TEST_F(HttpRequest, WritesGoOnAFreshConnection) {
-  const auto c = client();
-  server_.script("/w", FakeReply::drop_if_reused(FakeReply::json({{"ok", true}})));
-  server_.script("/r", FakeReply::drop_if_reused(FakeReply::json({{"ok", true}})));
-  server_.script("/warm", FakeReply::json({{"ok", true}}));
-  for (int i = 0; i < 3; ++i) {
-    ASSERT_TRUE(http_request(*c, "GET", "/warm", std::nullopt, std::nullopt, true));
-    const auto w = http_request(*c, "POST", "/w", Json::object(), std::string("t"), false);
-    ASSERT_TRUE(w) << w.error().message;
-  }
-  EXPECT_EQ(server_.count("/w"), 3u);
-  for (const auto& r : server_.requests_to("/w")) EXPECT_EQ(r.earlier_on_connection, 0);
-
-  // The same trap catches a read, which does reuse connections: the HTTP client sent it again
-  // by itself until it reached a new connection.
-  ASSERT_TRUE(http_request(*c, "GET", "/warm", std::nullopt, std::nullopt, true));
-  ASSERT_TRUE(http_request(*c, "GET", "/r", std::nullopt, std::nullopt, true));
-  const auto reads = server_.requests_to("/r");
-  ASSERT_GE(reads.size(), 2u);
-  EXPECT_GT(reads.front().earlier_on_connection, 0);
-  EXPECT_EQ(reads.back().earlier_on_connection, 0);
-}
-
 TEST_F(HttpRequest, NothingSentIsANetworkErrorEvenForWrites) {
   int port = 0;
   {
@@ -222,9 +197,10 @@ TEST_F(HttpRequest, RedirectsStayOnTheOrigin) {
   server_.script("/away", FakeReply::redirect(307, other.origin() + "/steal"));
   server_.script("/loop", FakeReply::redirect(302, "/loop"));
 
-  // A POST that is moved with 302 goes on as a GET, as browsers do.
+  // A POST that may be resent (a login step) and is moved with 302 goes on as a GET, as
+  // browsers do. Writes follow no redirect (http_connections_test.cpp).
   const auto here =
-      http_request(*c, "POST", "/here", Json{{"password", "p"}}, std::string("t"), false);
+      http_request(*c, "POST", "/here", Json{{"password", "p"}}, std::string("t"), true);
   ASSERT_TRUE(here) << here.error().message;
   EXPECT_EQ(*here, Json({{"arrived", true}}));
   const auto there = server_.requests_to("/there");

@@ -13,6 +13,7 @@
 #include <cstdlib>
 
 #include "data/json_fields.h"
+#include "tests/support/test_authority.h"
 
 // ThreadSanitizer sees races inside the (uninstrumented) httplib library between its connection
 // threads, in the regex and locale code it carries, and between httplib's accept and the look
@@ -24,15 +25,27 @@ extern "C" const char* __tsan_default_suppressions() {
 namespace omra::testing {
 namespace {
 
-// One thread per connection: idle kept-alive connections never starve new ones.
+// The connection served by this thread (its number in the order of acceptance) and the
+// requests it has carried so far.
+thread_local std::size_t t_connection = 0;
+thread_local int t_requests_on_connection = 0;
+
+// One thread per connection: idle kept-alive connections never starve new ones. Each task is
+// one accepted connection, counted here; `closed` hears of its end.
 class ThreadPerConnection : public httplib::TaskQueue {
  public:
+  ThreadPerConnection(std::atomic<std::size_t>* accepted, std::function<void(std::size_t)> closed)
+      : accepted_(accepted), closed_(std::move(closed)) {}
   void enqueue(std::function<void()> fn) override {
+    const std::size_t id = accepted_->fetch_add(1);
     std::lock_guard lock(mutex_);
     reap();
     auto done = std::make_shared<std::atomic<bool>>(false);
-    threads_.push_back({std::thread([fn = std::move(fn), done] {
+    threads_.push_back({std::thread([this, id, fn = std::move(fn), done] {
+                          t_connection = id;
+                          t_requests_on_connection = 0;
                           fn();
+                          closed_(id);
                           done->store(true);
                         }),
                         done});
@@ -61,6 +74,8 @@ class ThreadPerConnection : public httplib::TaskQueue {
       }
     }
   }
+  std::atomic<std::size_t>* const accepted_;
+  const std::function<void(std::size_t)> closed_;
   std::mutex mutex_;
   std::vector<Entry> threads_;
 };
@@ -77,9 +92,10 @@ int port_of(const sockaddr_storage& a) {
   return -1;
 }
 
-// Shuts down this process's server-side sockets on `local_port` whose peer port is `peer_port`.
-// httplib keeps the socket to itself, so it is found by its addresses.
-void shutdown_sockets(int local_port, int peer_port) {
+// Calls `fn(fd, local port)` for each socket of this process whose local port is `local_port`
+// (-1: any) and whose peer port is `peer_port` (-1: any connected peer).
+template <typename Fn>
+void for_each_socket(int local_port, int peer_port, Fn fn) {
   DIR* dir = opendir("/proc/self/fd");
   if (dir == nullptr) return;
   std::vector<int> fds;
@@ -95,10 +111,22 @@ void shutdown_sockets(int local_port, int peer_port) {
     socklen_t ll = sizeof local, pl = sizeof peer;
     if (getsockname(fd, reinterpret_cast<sockaddr*>(&local), &ll) != 0) continue;
     if (getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &pl) != 0) continue;
-    if (port_of(local) != local_port) continue;
-    if (port_of(peer) != peer_port) continue;
-    ::shutdown(fd, SHUT_RDWR);
+    if (local_port >= 0 && port_of(local) != local_port) continue;
+    if (peer_port >= 0 && port_of(peer) != peer_port) continue;
+    fn(fd, port_of(local));
   }
+}
+
+// Shuts down this process's server-side sockets on `local_port` whose peer port is `peer_port`.
+// httplib keeps the socket to itself, so it is found by its addresses.
+void shutdown_sockets(int local_port, int peer_port) {
+  for_each_socket(local_port, peer_port, [](int fd, int) { ::shutdown(fd, SHUT_RDWR); });
+}
+
+std::unique_ptr<httplib::Server> make_server(bool tls) {
+  if (!tls) return std::make_unique<httplib::Server>();
+  const TestAuthority& ca = test_authority();
+  return std::make_unique<httplib::SSLServer>(ca.cert_path.c_str(), ca.key_path.c_str());
 }
 
 }  // namespace
@@ -153,18 +181,15 @@ std::optional<std::string> RecordedRequest::header(std::string_view name) const 
 FakeGameServer::FakeGameServer(FakeServerOptions options, int port)
     : endpoints_(options.endpoints ? options.endpoints
                                    : std::make_shared<const Endpoints>(builtin_endpoints())),
-      server_(options.tls_cert_file.empty()
-                  ? std::make_unique<httplib::Server>()
-                  : std::make_unique<httplib::SSLServer>(options.tls_cert_file.c_str(),
-                                                         options.tls_key_file.c_str())),
-      tls_(!options.tls_cert_file.empty()) {
+      server_(make_server(options.tls)),
+      tls_(options.tls) {
   std::signal(SIGPIPE, SIG_IGN);
-  if (!server_->is_valid()) {
-    std::fprintf(stderr, "fake game server: cannot use the TLS certificate %s\n",
-                 options.tls_cert_file.c_str());
-    std::abort();
-  }
-  server_->new_task_queue = [] { return new ThreadPerConnection(); };
+  server_->new_task_queue = [this] {
+    return new ThreadPerConnection(&connections_, [this](std::size_t id) {
+      std::lock_guard lock(mutex_);
+      last_on_open_.erase(id);
+    });
+  };
   // Small replies on kept-alive connections otherwise wait out the peer's delayed ACK.
   server_->set_tcp_nodelay(true);
   server_->set_keep_alive_max_count(1000);
@@ -185,12 +210,13 @@ FakeGameServer::FakeGameServer(FakeServerOptions options, int port)
     r.body = req.body;
     r.json = parse_json(req.body);
     r.remote_port = req.remote_port;
+    r.tls_resumed = req.ssl != nullptr && SSL_session_reused(req.ssl) == 1;
+    r.earlier_on_connection = t_requests_on_connection++;
     if (r.method == "POST" && role_of(strip_prefix(r.path)) == "command" && r.json)
       r.command = json_string(*r.json, "command");
     std::function<void(const RecordedRequest&)> observer;
     {
       std::lock_guard lock(mutex_);
-      r.earlier_on_connection = per_connection_[r.remote_port]++;
       observer = observer_;
     }
     // The observer sees a request before wait_for can: a test woken by it finds it observed.
@@ -198,6 +224,7 @@ FakeGameServer::FakeGameServer(FakeServerOptions options, int port)
     {
       std::lock_guard lock(mutex_);
       log_.push_back(r);
+      last_on_open_[t_connection] = r;
     }
     logged_.notify_all();
 
@@ -245,9 +272,24 @@ FakeGameServer::~FakeGameServer() {
 }
 
 std::string FakeGameServer::origin() const {
-  // The test certificates name "localhost".
-  if (tls_) return "https://localhost:" + std::to_string(port_);
-  return "http://127.0.0.1:" + std::to_string(port_);
+  return (tls_ ? "https://127.0.0.1:" : "http://127.0.0.1:") + std::to_string(port_);
+}
+
+std::vector<int> FakeGameServer::client_ports() const {
+  std::vector<int> ports;
+  for_each_socket(-1, port_, [&](int, int local) { ports.push_back(local); });
+  return ports;
+}
+
+std::vector<RecordedRequest> FakeGameServer::last_requests_of_open_connections() const {
+  std::vector<RecordedRequest> out;
+  std::lock_guard lock(mutex_);
+  for (const auto& [id, r] : last_on_open_) out.push_back(r);
+  return out;
+}
+
+void FakeGameServer::close_connections() const {
+  shutdown_sockets(port_, -1);
 }
 
 Endpoints FakeGameServer::endpoints_for_test() const {

@@ -89,6 +89,8 @@ struct RecordedRequest {
   // carried before (0 = first).
   int remote_port = 0;
   int earlier_on_connection = 0;
+  // Over TLS: whether that connection's handshake resumed an earlier session.
+  bool tls_resumed = false;
 
   // The value of a header (case-insensitive name), nullopt when absent.
   std::optional<std::string> header(std::string_view name) const;
@@ -100,10 +102,9 @@ struct FakeServerOptions {
   int keep_alive_seconds = 1;
   // Endpoints served (paths and command path); nullptr = the built-in ones.
   std::shared_ptr<const Endpoints> endpoints;
-  // PEM files of a certificate for "localhost" and its key: the server then speaks HTTPS and
-  // its origin is "https://localhost:<port>".
-  std::string tls_cert_file;
-  std::string tls_key_file;
+  // Serve https with the test authority's certificate for 127.0.0.1 (test_authority.h); a
+  // client trusts it through ClientOptions::trust_pem.
+  bool tls = false;
 };
 
 class FakeGameServer {
@@ -117,7 +118,8 @@ class FakeGameServer {
   FakeGameServer& operator=(const FakeGameServer&) = delete;
 
   int port() const { return port_; }
-  // "http://127.0.0.1:<port>", or "https://localhost:<port>" with TLS.
+  bool tls() const { return tls_; }
+  // "http://127.0.0.1:<port>", or "https://..." over TLS.
   std::string origin() const;
   // The served endpoints with this server as web origin.
   Endpoints endpoints_for_test() const;
@@ -140,6 +142,19 @@ class FakeGameServer {
   // Waits until at least `n` requests match `key`; false on time-out.
   bool wait_for(std::string_view key, std::size_t n,
                 std::chrono::milliseconds timeout = std::chrono::seconds(20)) const;
+
+  // Connections accepted so far.
+  std::size_t connections() const { return connections_.load(); }
+  // Sockets of this process connected to this server: the ends that clients hold open, also
+  // those the server has already closed and the client has not yet noticed. A port is the
+  // `remote_port` of the requests its connection carried.
+  std::size_t client_sockets() const { return client_ports().size(); }
+  std::vector<int> client_ports() const;
+  // The last request of each connection the server still holds open (none for a connection
+  // that has carried no request yet).
+  std::vector<RecordedRequest> last_requests_of_open_connections() const;
+  // Closes every connection the server holds (as a server's idle time-out does).
+  void close_connections() const;
 
   // Called with each request as it is logged (the standalone program writes its log file).
   void on_request(std::function<void(const RecordedRequest&)> observer);
@@ -167,14 +182,16 @@ class FakeGameServer {
   std::unique_ptr<httplib::Server> server_;
   std::thread listener_;
   int port_ = 0;
-  bool tls_ = false;
+  const bool tls_;
   std::atomic<bool> stopping_{false};
+  std::atomic<std::size_t> connections_{0};
 
   mutable std::mutex mutex_;
   mutable std::condition_variable logged_;
   std::map<std::string, Script> scripts_;
   std::vector<RecordedRequest> log_;
-  std::map<int, int> per_connection_;
+  // By connection number.
+  std::map<std::size_t, RecordedRequest> last_on_open_;
   std::function<void(const RecordedRequest&)> observer_;
   int tokens_issued_ = 0;
 };

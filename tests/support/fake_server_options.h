@@ -1,11 +1,12 @@
 #pragma once
 // Client options pointed at the in-process fake game server, with time-outs generous enough for
-// a loaded machine.
+// a loaded machine; over TLS they trust the test authority.
 
 #include <chrono>
 
 #include "client/client.h"
 #include "tests/support/fake_game_server.h"
+#include "tests/support/test_authority.h"
 
 namespace omra::testing {
 
@@ -15,6 +16,7 @@ inline ClientOptions fake_server_options(const FakeGameServer& server) {
   o.endpoints = server.shared_endpoints_for_test();
   o.request_timeout = std::chrono::seconds(10);
   o.connect_timeout = std::chrono::seconds(10);
+  if (server.tls()) o.trust_pem = test_authority().ca_pem;
   return o;
 }
 

@@ -1,0 +1,196 @@
+// How requests meet connections, counted from the fake server's own log: a read goes on the
+// wire at most three times and a write once, also when the client holds several kept-alive
+// connections whose next one the HTTP client would try on its own; writes reuse a recent
+// connection; a client keeps at most two connections; over TLS a new connection resumes the
+// session of an earlier one. Each case runs over http and over https.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "client/client.h"
+#include "client/http_request.h"
+#include "client_fixture.h"
+
+namespace omra {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::FakeGameServer;
+using testing::FakeReply;
+
+constexpr char kRead[] = "/api/game/kvk/state";
+constexpr char kWrite[] = "/api/game/command";
+
+Result<Json> read(Client& c, const std::string& path = kRead) {
+  return http_request(c, "GET", path, std::nullopt, std::string("tok"), true);
+}
+
+Result<Json> write(Client& c) {
+  return http_request(c, "POST", kWrite, Json{{"command", "city_appease"}, {"args", {{"c", 1}}}},
+                      std::string("tok"), false);
+}
+
+class Connections : public ::testing::Test {
+ protected:
+  explicit Connections(bool tls)
+      : server_({.keep_alive_seconds = 30, .endpoints = nullptr, .tls = tls}) {
+    // Held until the three requests of its burst are in, so three connections are open at once.
+    server_.script_handler("/hold", [this](const testing::RecordedRequest&) {
+      const std::size_t in = server_.count("/hold");
+      server_.wait_for("/hold", (in + 2) / 3 * 3, 10s);
+      return FakeReply::json({{"ok", true}});
+    });
+  }
+
+  std::shared_ptr<Client> client(ClientOptions o) { return new_client(std::move(o)); }
+  std::shared_ptr<Client> client() { return client(testing::test_options(server_)); }
+
+  // Three requests at once, then writes and reads one after another: the client is left with
+  // kept-alive connections to choose from, as after a round.
+  void warm_up(Client& c) {
+    std::vector<std::thread> threads;
+    for (int i = 0; i < 3; ++i) threads.emplace_back([&] { EXPECT_TRUE(read(c, "/hold")); });
+    for (auto& t : threads) t.join();
+    for (int i = 0; i < 3; ++i) {
+      ASSERT_TRUE(write(c));
+      ASSERT_TRUE(read(c));
+    }
+    ASSERT_EQ(server_.client_sockets(), 2u) << "kept-alive connections before the fault";
+    server_.clear_requests();
+  }
+
+  FakeGameServer server_;
+};
+
+class HttpConnections : public Connections, public ::testing::WithParamInterface<bool> {
+ protected:
+  HttpConnections() : Connections(GetParam()) {}
+};
+
+class TlsSessions : public Connections {
+ protected:
+  TlsSessions() : Connections(true) {}
+};
+
+TEST_P(HttpConnections, ReadWhoseRepliesAreAllDroppedGoesOutThreeTimes) {
+  const auto c = client();
+  warm_up(*c);
+  server_.script(kRead, FakeReply::drop());
+  const auto r = read(*c);
+  ASSERT_FALSE(r);
+  EXPECT_TRUE(r.error().message.starts_with("Lỗi mạng: ")) << r.error().message;
+  // The failure of the send, never the refusal of the HTTP client's own resend.
+  EXPECT_EQ(r.error().message.find("pre-request"), std::string::npos) << r.error().message;
+  const auto sent = server_.requests_to(kRead);
+  ASSERT_EQ(sent.size(), 3u);
+  // The first on a kept-alive connection, the resends on new ones.
+  EXPECT_GT(sent[0].earlier_on_connection, 0);
+  EXPECT_EQ(sent[1].earlier_on_connection, 0);
+  EXPECT_EQ(sent[2].earlier_on_connection, 0);
+}
+
+TEST_P(HttpConnections, WriteWhoseReplyIsDroppedGoesOutOnce) {
+  const auto c = client();
+  warm_up(*c);
+  server_.script("city_appease", FakeReply::drop());
+  const auto w = write(*c);
+  ASSERT_FALSE(w);
+  EXPECT_TRUE(w.error().message.starts_with("Mất phản hồi sau khi gửi lệnh ghi ("))
+      << w.error().message;
+  const auto sent = server_.requests_to("city_appease");
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_GT(sent[0].earlier_on_connection, 0) << "the write went on a kept-alive connection";
+  // The failure of the send, worded as on a connection of its own, never the refusal of the
+  // HTTP client's own resend.
+  const auto alone = write(*client());
+  ASSERT_FALSE(alone);
+  EXPECT_EQ(w.error().message, alone.error().message);
+}
+
+TEST_P(HttpConnections, WritesReuseARecentConnection) {
+  const auto c = client();
+  warm_up(*c);
+  const std::size_t before = server_.connections();
+  ASSERT_TRUE(read(*c));
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(write(*c));
+  for (const auto& r : server_.requests_to("city_appease")) EXPECT_GT(r.earlier_on_connection, 0);
+  EXPECT_EQ(server_.connections(), before);
+}
+
+TEST_P(HttpConnections, WriteAfterTheServerClosedTheIdleConnectionsGoesOutOnce) {
+  const auto c = client();
+  warm_up(*c);
+  server_.close_connections();
+  const auto w = write(*c);
+  const auto sent = server_.requests_to("city_appease");
+  ASSERT_LE(sent.size(), 1u);
+  // The closed connections are seen before anything is sent on them.
+  ASSERT_TRUE(w) << w.error().message;
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0].earlier_on_connection, 0);
+}
+
+TEST_P(HttpConnections, WriteAfterTheReuseWindowGoesOnANewConnection) {
+  auto o = testing::test_options(server_);
+  o.write_reuse_window = 1s;
+  const auto c = client(o);
+  ASSERT_TRUE(read(*c));
+  ASSERT_TRUE(write(*c));
+  std::this_thread::sleep_for(1200ms);
+  ASSERT_TRUE(write(*c));
+  const auto sent = server_.requests_to("city_appease");
+  ASSERT_EQ(sent.size(), 2u);
+  EXPECT_GT(sent[0].earlier_on_connection, 0);
+  EXPECT_EQ(sent[1].earlier_on_connection, 0);
+  EXPECT_EQ(server_.connections(), 2u);
+  // Reads keep using the connection however long it was idle.
+  std::this_thread::sleep_for(1200ms);
+  ASSERT_TRUE(read(*c));
+  EXPECT_GT(server_.requests().back().earlier_on_connection, 0);
+  EXPECT_EQ(server_.connections(), 2u);
+}
+
+TEST_P(HttpConnections, WriteAnsweredWithARedirectToItsOwnPathGoesOutOnce) {
+  const auto c = client();
+  warm_up(*c);
+  server_.script("city_appease", FakeReply::redirect(307, kWrite));
+  const auto w = write(*c);
+  ASSERT_FALSE(w);
+  EXPECT_EQ(w.error(), (ClientError{"HTTP 307", std::nullopt, 307}));
+  EXPECT_EQ(server_.count("city_appease"), 1u);
+}
+
+TEST_P(HttpConnections, AtMostTwoConnectionsStayOpen) {
+  const auto c = client();
+  for (int burst = 0; burst < 3; ++burst) {
+    std::vector<std::thread> threads;
+    for (int i = 0; i < 3; ++i) threads.emplace_back([&] { EXPECT_TRUE(read(*c, "/hold")); });
+    threads.emplace_back([&] { EXPECT_TRUE(write(*c)); });
+    for (auto& t : threads) t.join();
+    EXPECT_LE(server_.client_sockets(), 2u) << "burst " << burst;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Transport, HttpConnections, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "Https" : "Http"; });
+
+TEST_F(TlsSessions, NewConnectionsResumeTheSessionOfAnEarlierOne) {
+  const auto c = client();
+  ASSERT_TRUE(read(*c));
+  // Two more handles open connections of their own beside the first one.
+  std::vector<std::thread> threads;
+  for (int i = 0; i < 3; ++i) threads.emplace_back([&] { EXPECT_TRUE(read(*c, "/hold")); });
+  for (auto& t : threads) t.join();
+  std::vector<bool> resumed;
+  for (const auto& r : server_.requests())
+    if (r.earlier_on_connection == 0) resumed.push_back(r.tls_resumed);
+  EXPECT_EQ(resumed, (std::vector<bool>{false, true, true}));
+}
+
+}  // namespace
+}  // namespace omra
