@@ -16,8 +16,8 @@
 #include <thread>
 #include <vector>
 
-#include "app/account.h"
-#include "app/log.h"
+#include "app/records/account.h"
+#include "app/records/log.h"
 #include "app/worker.h"
 #include "client/client.h"
 #include "client/commands.h"
@@ -48,7 +48,7 @@ struct SocketCount {
   std::size_t most = 0;
 };
 
-SocketCount sockets_per_account(const testing::FakeGameServer& server) {
+SocketCount sockets_per_account(const test::FakeGameServer& server) {
   SocketCount count;
   count.total = server.client_sockets();
   std::map<std::string, std::size_t> per_token;
@@ -63,7 +63,7 @@ void BM_AccountsMemory(benchmark::State& state) {
   for (auto _ : state) {
     // Idle connections stay open on the server's side, as a real server's keep-alive time-out
     // outlasts the gaps between one account's requests.
-    testing::FakeGameServer server({.keep_alive_seconds = 60, .endpoints = nullptr, .tls = false});
+    test::FakeGameServer server({.keep_alive_seconds = 60, .endpoints = nullptr, .tls = false});
     const auto log = make_log_sink(-1);
     // Workers spend their time in the wait between rounds, as they do in a real run; the
     // keep-alive ticks at the same pace, so it has run once before the measurement.
@@ -78,14 +78,14 @@ void BM_AccountsMemory(benchmark::State& state) {
     const std::size_t before_docs = mallinfo2().uordblks;
     std::vector<JsonPtr> docs;
     for (int i = 0; i < kAccounts; ++i)
-      docs.push_back(std::make_shared<const Json>(testing::FakeGameServer::default_player()));
+      docs.push_back(std::make_shared<const Json>(test::FakeGameServer::default_player()));
     const auto doc_bytes = static_cast<std::int64_t>(mallinfo2().uordblks - before_docs);
     docs.clear();
 
     const std::int64_t before = resident_bytes();
     std::vector<std::shared_ptr<Account>> accounts;
     for (int i = 0; i < kAccounts; ++i) {
-      accounts.push_back(make_account("mem" + std::to_string(i), "pw", "s1", testing::quiet_cfg()));
+      accounts.push_back(make_account("mem" + std::to_string(i), "pw", "s1", test::quiet_cfg()));
       start_auto(log, loop_min, accounts.back(), options);
     }
     for (const auto& a : accounts)

@@ -8,9 +8,9 @@
 #include <memory>
 #include <string>
 
-#include "app/account.h"
-#include "app/log.h"
-#include "app/settings_defaults.h"
+#include "app/records/account.h"
+#include "app/records/log.h"
+#include "app/records/settings_defaults.h"
 #include "tests/ui_main/large_player.h"
 #include "ui_main/app_main.h"
 #include "ui_main/main_window.h"

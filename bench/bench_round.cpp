@@ -14,10 +14,10 @@
 #include <memory>
 #include <string>
 
-#include "app/account.h"
-#include "app/auto_ctx.h"
+#include "app/records/account.h"
+#include "app/records/auto_ctx.h"
 #include "app/engine_plugins.h"
-#include "app/log.h"
+#include "app/records/log.h"
 #include "client/client.h"
 #include "engine/round.h"
 #include "tests/support/fake_game_server.h"
@@ -84,7 +84,7 @@ std::size_t discard(char*, std::size_t size, std::size_t count, void*) {
 
 // This thread's CPU milliseconds for `n` small command POSTs sent one after another by one
 // libcurl handle over one kept-alive connection (opened before the measurement).
-double floor_cpu_ms(const testing::FakeGameServer& server, const std::string& trust_pem,
+double floor_cpu_ms(const test::FakeGameServer& server, const std::string& trust_pem,
                     std::size_t n) {
   CURL* h = curl_easy_init();
   const std::string url = server.origin() + server.endpoints_for_test().path("command");
@@ -109,12 +109,12 @@ double floor_cpu_ms(const testing::FakeGameServer& server, const std::string& tr
 // does; without, the round's own work and the Pha 1 block alone.
 void whole_round(benchmark::State& state, bool with_drivers, bool tls) {
   if (with_drivers) install_engine_plugins();
-  testing::FakeGameServer server({.keep_alive_seconds = 1, .endpoints = nullptr, .tls = tls});
+  test::FakeGameServer server({.keep_alive_seconds = 1, .endpoints = nullptr, .tls = tls});
   server.script("/api/game/player",
-                testing::FakeReply::json({{"player", realistic_player()}, {"snap", "s1.2"}}));
+                test::FakeReply::json({{"player", realistic_player()}, {"snap", "s1.2"}}));
   ClientOptions options;
   options.endpoints = server.shared_endpoints_for_test();
-  if (tls) options.trust_pem = testing::test_authority().ca_pem;
+  if (tls) options.trust_pem = test::test_authority().ca_pem;
   const std::shared_ptr<Client> client = new_client(options);
   client->session.with([](ClientSession& s) { s.token = "token-1"; });
 

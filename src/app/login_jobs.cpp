@@ -6,9 +6,9 @@
 #include <thread>
 #include <utility>
 
-#include "app/account.h"
-#include "app/auto_ctx.h"
-#include "app/log.h"
+#include "app/records/account.h"
+#include "app/records/auto_ctx.h"
+#include "app/records/log.h"
 #include "app/lord_creation.h"
 #include "app/overview_refresh.h"
 #include "client/commands.h"

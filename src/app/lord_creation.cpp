@@ -6,8 +6,8 @@
 #include <chrono>
 #include <utility>
 
-#include "app/account.h"
-#include "app/log.h"
+#include "app/records/account.h"
+#include "app/records/log.h"
 #include "app/lord_tables.h"
 #include "client/client.h"
 #include "client/commands.h"

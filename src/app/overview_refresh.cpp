@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "app/account.h"
+#include "app/records/account.h"
 #include "client/client.h"
 #include "client/commands.h"
 #include "data/json_fields.h"

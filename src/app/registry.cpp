@@ -6,10 +6,10 @@
 #include <system_error>
 #include <thread>
 
-#include "app/account.h"
+#include "app/records/account.h"
 #include "app/app_state.h"
 #include "app/overview_refresh.h"
-#include "app/settings_defaults.h"
+#include "app/records/settings_defaults.h"
 
 namespace omra {
 

@@ -1,9 +1,9 @@
 #include "app/startup.h"
 
-#include "app/account.h"
-#include "app/accounts_file.h"
+#include "app/records/account.h"
+#include "app/records/accounts_file.h"
 #include "app/engine_plugins.h"
-#include "app/log.h"
+#include "app/records/log.h"
 #include "client/endpoints.h"
 #include "data/json_fields.h"
 

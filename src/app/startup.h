@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "app/accounts_file.h"
+#include "app/records/accounts_file.h"
 #include "app/app_state.h"
 
 namespace omra {

@@ -10,9 +10,9 @@
 #include <thread>
 #include <utility>
 
-#include "app/account.h"
-#include "app/auto_ctx.h"
-#include "app/log.h"
+#include "app/records/account.h"
+#include "app/records/auto_ctx.h"
+#include "app/records/log.h"
 #include "app/login_jobs.h"
 #include "app/overview_refresh.h"
 #include "client/client.h"

@@ -1,6 +1,6 @@
 #include "engine/gateway.h"
 
-#include "app/auto_ctx.h"
+#include "app/records/auto_ctx.h"
 #include "client/client.h"
 #include "client/commands.h"
 #include "data/json_fields.h"

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "app/account.h"
-#include "app/auto_ctx.h"
-#include "app/log.h"
+#include "app/records/account.h"
+#include "app/records/auto_ctx.h"
+#include "app/records/log.h"
 #include "client/client.h"
 #include "client/commands.h"
 #include "engine/assistant.h"

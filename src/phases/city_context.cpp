@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "app/auto_ctx.h"
+#include "app/records/auto_ctx.h"
 #include "client/commands.h"
 #include "data/json_fields.h"
 #include "engine/city.h"

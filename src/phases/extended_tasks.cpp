@@ -3,7 +3,7 @@
 #include <array>
 #include <utility>
 
-#include "app/settings_defaults.h"
+#include "app/records/settings_defaults.h"
 #include "data/game_data.h"
 #include "data/json_fields.h"
 #include "engine/appease.h"

@@ -1,6 +1,6 @@
 #include <string>
 
-#include "app/auto_ctx.h"
+#include "app/records/auto_ctx.h"
 #include "data/json_fields.h"
 #include "engine/gateway.h"
 #include "engine/truth.h"

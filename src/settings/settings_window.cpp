@@ -5,9 +5,9 @@
 #include <memory>
 #include <utility>
 
-#include "app/account.h"
-#include "app/accounts_file.h"
-#include "app/log.h"
+#include "app/records/account.h"
+#include "app/records/accounts_file.h"
+#include "app/records/log.h"
 #include "app/registry.h"
 #include "settings/sections.h"
 #include "settings/settings_placement.h"

@@ -2,8 +2,8 @@
 
 #include <thread>
 
-#include "app/account.h"
-#include "app/log.h"
+#include "app/records/account.h"
+#include "app/records/log.h"
 #include "app/login_jobs.h"
 #include "app/registry.h"
 #include "app/worker.h"

@@ -5,8 +5,8 @@
 
 #include <algorithm>
 
-#include "app/account.h"
-#include "app/log.h"
+#include "app/records/account.h"
+#include "app/records/log.h"
 #include "client/client.h"
 #include "data/json_fields.h"
 #include "data/utc_offset.h"

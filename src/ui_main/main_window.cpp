@@ -9,7 +9,7 @@
 #include <chrono>
 #include <functional>
 
-#include "app/log.h"
+#include "app/records/log.h"
 #include "ui_main/chat_frame.h"
 #include "ui_main/fonts.h"
 #include "ui_main/format.h"

@@ -1,7 +1,7 @@
 // What the overview and the log panel show for the selected account.
 
-#include "app/account.h"
-#include "app/log.h"
+#include "app/records/account.h"
+#include "app/records/log.h"
 #include "data/json_fields.h"
 #include "ui_main/format.h"
 #include "ui_main/texts.h"

@@ -6,7 +6,7 @@
 #include <set>
 #include <thread>
 
-#include "app/account.h"
+#include "app/records/account.h"
 #include "client/commands.h"
 #include "ui_main/ui_logic.h"
 

@@ -1,7 +1,7 @@
 // The registration window's choices and its "Đăng ký".
 
-#include "app/account.h"
-#include "app/log.h"
+#include "app/records/account.h"
+#include "app/records/log.h"
 #include "app/login_jobs.h"
 #include "app/lord_tables.h"
 #include "app/registry.h"

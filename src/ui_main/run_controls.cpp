@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "app/account.h"
-#include "app/accounts_file.h"
-#include "app/log.h"
+#include "app/records/account.h"
+#include "app/records/accounts_file.h"
+#include "app/records/log.h"
 #include "app/worker.h"
 #include "ui_main/format.h"
 #include "ui_main/texts.h"

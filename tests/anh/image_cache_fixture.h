@@ -15,8 +15,8 @@
 
 namespace omra {
 
-using testing::FakeGameServer;
-using testing::FakeReply;
+using test::FakeGameServer;
+using test::FakeReply;
 
 inline constexpr const char* kWebp = "/assets/heroes/webp";
 inline constexpr const char* kPng = "/assets/heroes/png";

@@ -10,7 +10,7 @@
 namespace omra {
 namespace {
 
-using testing::TinyProxy;
+using test::TinyProxy;
 
 // Downloads read the proxy from the environment when they start, as the game client does.
 class ImageThroughProxy : public ImageCacheTest {

@@ -14,7 +14,7 @@
 namespace omra {
 namespace {
 
-using testing::FakeServerOptions;
+using test::FakeServerOptions;
 
 FakeServerOptions tls_options() {
   FakeServerOptions o;
@@ -34,7 +34,7 @@ class ImageRedirect : public ImageCacheTest {
   // A cache that trusts the test authority (or not).
   std::shared_ptr<ImageCache> cache_trusting(bool trusted) {
     FetchOptions fetch;
-    if (trusted) fetch.ca_pem = testing::test_authority().ca_pem;
+    if (trusted) fetch.ca_pem = test::test_authority().ca_pem;
     return std::make_shared<ImageCache>(
         PortraitSource{server_.origin(), kWebp, kPng, fetch, std::string()},
         [](const DecodedImage&, const std::string&) { return reinterpret_cast<void*>(1); });

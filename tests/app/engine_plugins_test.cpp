@@ -10,7 +10,7 @@
 #include "phases3/drivers.h"
 #include "tests/phases/pha2_fixture.h"
 
-namespace omra::testing {
+namespace omra::test {
 namespace {
 
 using Lines = std::vector<std::string>;
@@ -82,4 +82,4 @@ TEST_F(EnginePluginsTest, PhaSwitchesReachTheirDrivers) {
 }
 
 }  // namespace
-}  // namespace omra::testing
+}  // namespace omra::test

@@ -13,9 +13,9 @@
 #include <thread>
 #include <vector>
 
-#include "app/account.h"
-#include "app/log.h"
-#include "app/settings_defaults.h"
+#include "app/records/account.h"
+#include "app/records/log.h"
+#include "app/records/settings_defaults.h"
 #include "client/client.h"
 #include "client/login.h"
 #include "tests/support/eventually.h"
@@ -23,7 +23,7 @@
 #include "tests/support/fake_server_options.h"
 #include "tests/support/file_text.h"
 
-namespace omra::testing {
+namespace omra::test {
 
 class JobsFixture : public ::testing::Test {
  protected:
@@ -73,4 +73,4 @@ class JobsFixture : public ::testing::Test {
   int out_fd_ = -1;
 };
 
-}  // namespace omra::testing
+}  // namespace omra::test

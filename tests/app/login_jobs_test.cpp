@@ -19,14 +19,14 @@ namespace {
 
 using ::testing::Contains;
 using ::testing::ElementsAre;
-using testing::FakeGameServer;
-using testing::FakeReply;
+using test::FakeGameServer;
+using test::FakeReply;
 using ::testing::HasSubstr;
 using ::testing::StartsWith;
 
 constexpr const char* kPlayerPath = "/api/game/player";
 
-class LoginJob : public testing::JobsFixture {
+class LoginJob : public test::JobsFixture {
  protected:
   void SetUp() override {
     // The lord exists unless a test says otherwise: lord creation stays quiet.
@@ -164,8 +164,8 @@ TEST_F(LoginJob, AnUnreadablePasswordIsNeverSent) {
 TEST_F(LoginJob, SpawnedJobRunsOnItsOwnThread) {
   auto account = new_account();
   spawn_login(log, account, options());
-  EXPECT_TRUE(testing::eventually([&] { return account->status.get() == kStatusLoggedIn; }));
-  EXPECT_TRUE(testing::eventually([&] { return server.count("overview_state") == 1; }));
+  EXPECT_TRUE(test::eventually([&] { return account->status.get() == kStatusLoggedIn; }));
+  EXPECT_TRUE(test::eventually([&] { return server.count("overview_state") == 1; }));
 }
 
 // ------------------------------------------------------------------ registration
@@ -274,7 +274,7 @@ class CapturedOutput {
       ::close(saved_err_);
       saved_out_ = saved_err_ = -1;
     }
-    return testing::file_text(file_);
+    return test::file_text(file_);
   }
 
  private:
@@ -300,9 +300,9 @@ TEST_F(LoginJob, NoPasswordOrTokenIsPrintedOrLogged) {
   worker.pause = std::chrono::milliseconds(1);
   worker.client = options();
   start_auto(log, std::make_shared<RoundInterval>(0), worked, worker);
-  const bool round_done = testing::eventually([&] { return worked->round_counter.load() >= 2; });
+  const bool round_done = test::eventually([&] { return worked->round_counter.load() >= 2; });
   stop_auto(log, worked);
-  const bool worker_ended = testing::eventually([&] { return !worked->worker_alive.load(); });
+  const bool worker_ended = test::eventually([&] { return !worked->worker_alive.load(); });
   server.script("/api/portal/login", FakeReply::json({{"message", "Sai mật khẩu"}}, 401));
   login_job(log, new_account("ba", password), options());
 

@@ -14,8 +14,8 @@ namespace {
 
 using ::testing::AnyOf;
 using ::testing::ElementsAre;
-using testing::FakeGameServer;
-using testing::FakeReply;
+using test::FakeGameServer;
+using test::FakeReply;
 using ::testing::StartsWith;
 
 constexpr const char* kPlayerPath = "/api/game/player";
@@ -108,7 +108,7 @@ TEST(LordName, ExistsInTheLooseSense) {
     EXPECT_FALSE(lord_exists(J(no))) << no;
 }
 
-class CreateLord : public testing::JobsFixture {
+class CreateLord : public test::JobsFixture {
  protected:
   void player_is(const Json& player) {
     server.script(kPlayerPath, FakeReply::json({{"player", player}, {"snap", "s1.2"}}));

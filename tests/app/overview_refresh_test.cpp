@@ -2,13 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include "app/account.h"
+#include "app/records/account.h"
 #include "jobs_fixture.h"
 
 namespace omra {
 namespace {
 
-using testing::FakeReply;
+using test::FakeReply;
 
 Json J(const char* text) {
   return Json::parse(text);
@@ -46,7 +46,7 @@ TEST(ApplyOverview, ListsReplacedByTheirRules) {
   EXPECT_TRUE(json_equal(cfg["tuong_ds"], want)) << cfg["tuong_ds"].dump();
 }
 
-class RefreshOverview : public testing::JobsFixture {};
+class RefreshOverview : public test::JobsFixture {};
 
 TEST_F(RefreshOverview, SendsTheCommandOnTheSessionAndStoresTheLists) {
   auto account = new_account();

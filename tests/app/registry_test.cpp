@@ -23,7 +23,7 @@ TEST(AddAccount, IdentityIsUserAndServer) {
   EXPECT_EQ(app.accounts[1]->round_counter.load(), 0u);
 }
 
-class OpenSettings : public testing::JobsFixture {};
+class OpenSettings : public test::JobsFixture {};
 
 TEST_F(OpenSettings, PastTheEndOnlyRecordsIndexAndSection) {
   AppState app;
@@ -64,7 +64,7 @@ TEST_F(OpenSettings, LoadsTheDraftAndRefreshesOnlyALoggedInAccount) {
   ASSERT_TRUE(
       store_session(*app.accounts[0], session_generation(*app.accounts[0]), client, nullptr));
   open_account_settings(app, 0);
-  EXPECT_TRUE(testing::eventually([&] { return server.count("overview_state") == 1; }));
+  EXPECT_TRUE(test::eventually([&] { return server.count("overview_state") == 1; }));
 }
 
 }  // namespace

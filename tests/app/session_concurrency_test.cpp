@@ -9,8 +9,8 @@
 #include <thread>
 #include <vector>
 
-#include "app/account.h"
-#include "app/log.h"
+#include "app/records/account.h"
+#include "app/records/log.h"
 #include "app/login_jobs.h"
 #include "jobs_fixture.h"
 
@@ -18,7 +18,7 @@ namespace omra {
 namespace {
 
 using namespace std::chrono_literals;
-using testing::FakeReply;
+using test::FakeReply;
 
 std::vector<std::shared_ptr<Client>> clients(std::size_t n) {
   ClientOptions o;
@@ -185,7 +185,7 @@ TEST(SessionGeneration, ClientAndContextAreStoredAndTakenTogether) {
   }
 }
 
-class LoginRacingLogout : public testing::JobsFixture {};
+class LoginRacingLogout : public test::JobsFixture {};
 
 TEST_F(LoginRacingLogout, TheLateSessionIsNotStoredAndItsKeepAliveEnds) {
   server.script("/api/auth/ticket",

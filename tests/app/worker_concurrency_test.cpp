@@ -11,8 +11,8 @@
 #include <thread>
 #include <vector>
 
-#include "app/account.h"
-#include "app/log.h"
+#include "app/records/account.h"
+#include "app/records/log.h"
 #include "tests/support/eventually.h"
 #include "tests/support/fake_game_server.h"
 #include "tests/support/quiet_cfg.h"
@@ -21,10 +21,10 @@ namespace omra {
 namespace {
 
 using namespace std::chrono_literals;
-using testing::eventually;
-using testing::FakeGameServer;
-using testing::FakeReply;
-using testing::quiet_cfg;
+using test::eventually;
+using test::FakeGameServer;
+using test::FakeReply;
+using test::quiet_cfg;
 
 // Many workers at once on a loaded machine: wait longer than the usual limit.
 constexpr std::chrono::milliseconds kLimit = 60s;

@@ -9,8 +9,8 @@
 #include <thread>
 #include <vector>
 
-#include "app/account.h"
-#include "app/log.h"
+#include "app/records/account.h"
+#include "app/records/log.h"
 #include "client/commands.h"
 #include "data/json_fields.h"
 #include "tests/support/eventually.h"
@@ -21,10 +21,10 @@ namespace omra {
 namespace {
 
 using namespace std::chrono_literals;
-using testing::eventually;
-using testing::FakeGameServer;
-using testing::FakeReply;
-using testing::quiet_cfg;
+using test::eventually;
+using test::FakeGameServer;
+using test::FakeReply;
+using test::quiet_cfg;
 
 struct WorkerFixture : ::testing::Test {
   FakeGameServer server;
@@ -143,7 +143,7 @@ TEST_F(WorkerFixture, StoresTheMergedPlayerAfterItsRefresh) {
   partial.erase("generals");
   partial["level"] = 13;
   std::atomic<int> reads{0};
-  server.script_handler("/api/game/player", [&](const testing::RecordedRequest&) {
+  server.script_handler("/api/game/player", [&](const test::RecordedRequest&) {
     if (++reads < 3)
       return FakeReply::json({{"player", FakeGameServer::default_player()}, {"snap", "s1.2"}});
     stop_auto(log, account);

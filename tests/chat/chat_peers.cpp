@@ -379,10 +379,6 @@ LinkCells make_link_cells(std::string prefix, std::string token) {
                                      std::make_shared<ChatInbox>()}};
 }
 
-bool eventually(const std::function<bool()>& pred, std::chrono::milliseconds timeout) {
-  return omra::testing::eventually(pred, timeout, std::chrono::milliseconds(10));
-}
-
 LinkThread::LinkThread(RealtimeLinkItems items, RealtimeConfig config)
     : stop_(items.stop), thread_(realtime_job, std::move(items), std::move(config)) {}
 

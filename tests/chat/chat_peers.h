@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "chat/realtime_link.h"
+#include "tests/support/eventually.h"
 #include "tests/support/test_authority.h"
 
 namespace omra::test {
@@ -36,8 +37,8 @@ class TempDir {
   std::string path_;
 };
 
-using testing::test_authority;
-using testing::TestAuthority;
+using test::test_authority;
+using test::TestAuthority;
 
 // A child process; the destructor kills it by its pid (SIGKILL too if it lingers) and reaps it.
 class ChildProcess {
@@ -136,10 +137,6 @@ struct LinkCells {
   RealtimeLinkItems items;
 };
 LinkCells make_link_cells(std::string prefix, std::string token);
-
-// Polls until pred holds or the time-out passes.
-bool eventually(const std::function<bool()>& pred,
-                std::chrono::milliseconds timeout = std::chrono::seconds(20));
 
 // Runs the link thread and stops and joins it at the end, also when a test fails.
 class LinkThread {

@@ -7,7 +7,7 @@
 #include "tests/support/fake_game_server.h"
 #include "tests/support/fake_server_options.h"
 
-namespace omra::testing {
+namespace omra::test {
 
 // The endpoints of the built-in file with a given origin (for tests that need no server).
 inline std::shared_ptr<const Endpoints> endpoints_at(std::string origin) {
@@ -16,4 +16,4 @@ inline std::shared_ptr<const Endpoints> endpoints_at(std::string origin) {
   return std::make_shared<const Endpoints>(std::move(e));
 }
 
-}  // namespace omra::testing
+}  // namespace omra::test

@@ -8,13 +8,13 @@
 namespace omra {
 namespace {
 
-using testing::FakeGameServer;
-using testing::FakeReply;
+using test::FakeGameServer;
+using test::FakeReply;
 
 class Commands : public ::testing::Test {
  protected:
   void SetUp() override {
-    client_ = new_client(testing::test_options(server_));
+    client_ = new_client(test::test_options(server_));
     client_->session.with([](ClientSession& s) {
       s.token = "tok";
       s.prefix = "/s2";

@@ -15,9 +15,9 @@ namespace omra {
 namespace {
 
 TEST(HttpAgentConcurrency, TlsReadsAndWritesFromSeveralThreads) {
-  testing::FakeGameServer server({.keep_alive_seconds = 30, .endpoints = nullptr, .tls = true});
+  test::FakeGameServer server({.keep_alive_seconds = 30, .endpoints = nullptr, .tls = true});
   {
-    const auto c = new_client(testing::test_options(server));
+    const auto c = new_client(test::test_options(server));
     constexpr int kThreads = 6;
     constexpr int kEach = 20;
     std::atomic<int> failed{0};

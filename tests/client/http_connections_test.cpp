@@ -20,8 +20,8 @@ namespace omra {
 namespace {
 
 using namespace std::chrono_literals;
-using testing::FakeGameServer;
-using testing::FakeReply;
+using test::FakeGameServer;
+using test::FakeReply;
 
 constexpr char kRead[] = "/api/game/kvk/state";
 constexpr char kWrite[] = "/api/game/command";
@@ -40,7 +40,7 @@ class Connections : public ::testing::Test {
   explicit Connections(bool tls)
       : server_({.keep_alive_seconds = 30, .endpoints = nullptr, .tls = tls}) {
     // Held until the three requests of its burst are in, so three connections are open at once.
-    server_.script_handler("/hold", [this](const testing::RecordedRequest&) {
+    server_.script_handler("/hold", [this](const test::RecordedRequest&) {
       const std::size_t in = server_.count("/hold");
       server_.wait_for("/hold", (in + 2) / 3 * 3, 10s);
       return FakeReply::json({{"ok", true}});
@@ -48,7 +48,7 @@ class Connections : public ::testing::Test {
   }
 
   std::shared_ptr<Client> client(ClientOptions o) { return new_client(std::move(o)); }
-  std::shared_ptr<Client> client() { return client(testing::test_options(server_)); }
+  std::shared_ptr<Client> client() { return client(test::test_options(server_)); }
 
   // Three requests at once, then writes and reads one after another: the client is left with
   // kept-alive connections to choose from, as after a round.
@@ -136,7 +136,7 @@ TEST_P(HttpConnections, WriteAfterTheServerClosedTheIdleConnectionsGoesOutOnce) 
 }
 
 TEST_P(HttpConnections, WriteAfterTheReuseWindowGoesOnANewConnection) {
-  auto o = testing::test_options(server_);
+  auto o = test::test_options(server_);
   o.write_reuse_window = 1s;
   const auto c = client(o);
   ASSERT_TRUE(read(*c));

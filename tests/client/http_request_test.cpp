@@ -12,20 +12,20 @@
 namespace omra {
 namespace {
 
-using testing::FakeGameServer;
-using testing::FakeReply;
+using test::FakeGameServer;
+using test::FakeReply;
 
 class HttpRequest : public ::testing::Test {
  protected:
   std::shared_ptr<Client> client(ClientOptions o) { return new_client(std::move(o)); }
-  std::shared_ptr<Client> client() { return client(testing::test_options(server_)); }
+  std::shared_ptr<Client> client() { return client(test::test_options(server_)); }
   // Declared first so that it outlives the clients of a test.
   FakeGameServer server_;
 };
 
 TEST_F(HttpRequest, ExactBytesOfACommandAndAGet) {
-  testing::RawHttpCapture raw(R"({"ok": true})");
-  const auto c = new_client({.endpoints = testing::endpoints_at(raw.origin())});
+  test::RawHttpCapture raw(R"({"ok": true})");
+  const auto c = new_client({.endpoints = test::endpoints_at(raw.origin())});
   const std::string o = raw.origin();
   const std::string host = "127.0.0.1:" + std::to_string(raw.port());
   ASSERT_TRUE(http_request(*c, "POST", "/s2/api/game/command",
@@ -101,7 +101,7 @@ TEST_F(HttpRequest, NothingSentIsANetworkErrorEvenForWrites) {
     port = gone.port();
   }
   const auto c =
-      new_client({.endpoints = testing::endpoints_at("http://127.0.0.1:" + std::to_string(port))});
+      new_client({.endpoints = test::endpoints_at("http://127.0.0.1:" + std::to_string(port))});
   const auto r = http_request(*c, "POST", "/w", Json::object(), std::string("t"), false);
   ASSERT_FALSE(r);
   EXPECT_TRUE(r.error().message.starts_with("Lỗi mạng: ")) << r.error().message;
@@ -142,7 +142,7 @@ TEST_F(HttpRequest, HtmlOrEmptySuccess) {
 }
 
 TEST_F(HttpRequest, SlowRepliesTimeOut) {
-  auto o = testing::test_options(server_);
+  auto o = test::test_options(server_);
   o.request_timeout = std::chrono::milliseconds(300);
   const auto c = client(o);
   server_.script("/slow", FakeReply::json({{"ok", true}}).after(std::chrono::seconds(3)));
@@ -157,7 +157,7 @@ TEST_F(HttpRequest, SlowRepliesTimeOut) {
 }
 
 TEST_F(HttpRequest, OverCapBodiesFail) {
-  auto o = testing::test_options(server_);
+  auto o = test::test_options(server_);
   o.max_reply_bytes = 1 << 20;
   const auto c = client(o);
   const std::string big = "\"" + std::string((1 << 20) + 10, 'a') + "\"";
@@ -222,7 +222,7 @@ TEST_F(HttpRequest, RedirectsStayOnTheOrigin) {
 
 TEST(HttpOrigin, PlainHttpOnlyForLoopback) {
   for (const char* origin : {"http://omra.example", "http://10.0.0.1:80", "ftp://127.0.0.1"}) {
-    const auto c = new_client({.endpoints = testing::endpoints_at(origin)});
+    const auto c = new_client({.endpoints = test::endpoints_at(origin)});
     const auto r = http_request(*c, "GET", "/x", std::nullopt, std::nullopt, true);
     ASSERT_FALSE(r) << origin;
     EXPECT_TRUE(r.error().message.starts_with("Lỗi mạng: ")) << r.error().message;
@@ -237,7 +237,7 @@ TEST(HttpProxyError, CredentialsNeverShow) {
   }
   const std::string proxy = "http://omra:s3cr%65t@127.0.0.1:" + std::to_string(port);
   setenv("HTTPS_PROXY", proxy.c_str(), 1);
-  const auto c = new_client({.endpoints = testing::endpoints_at("https://omra.example")});
+  const auto c = new_client({.endpoints = test::endpoints_at("https://omra.example")});
   unsetenv("HTTPS_PROXY");
   ASSERT_EQ(c->proxy, proxy);
   const auto r = http_request(*c, "GET", "/x", std::nullopt, std::nullopt, true);

@@ -99,7 +99,7 @@ class SelfSignedServer {
 TEST(HttpsVerify, UntrustedCertificateStopsTheRequestBeforeAnythingIsSent) {
   SelfSignedServer server;
   {
-    const auto c = new_client({.endpoints = testing::endpoints_at(server.origin())});
+    const auto c = new_client({.endpoints = test::endpoints_at(server.origin())});
     const auto write =
         http_request(*c, "POST", "/api/game/command", Json{{"command", "x"}}, "tok", false);
     ASSERT_FALSE(write);

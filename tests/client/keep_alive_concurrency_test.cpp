@@ -15,8 +15,8 @@
 namespace omra {
 namespace {
 
-using testing::FakeGameServer;
-using testing::FakeReply;
+using test::FakeGameServer;
+using test::FakeReply;
 
 bool wait_expired(const std::weak_ptr<Client>& weak) {
   for (int i = 0; i < 2000 && !weak.expired(); ++i)
@@ -31,7 +31,7 @@ TEST(KeepAliveConcurrency, ClientsDroppedOrLoggedOutWhileBusy) {
                                             {"snap", "s1.5"},
                                             {"giuNguyen", {"cities"}},
                                             {"player", {{"level", 3}}}}));
-  auto options = testing::test_options(server);
+  auto options = test::test_options(server);
   options.keepalive_pauses = 1;
   options.keepalive_pause = std::chrono::milliseconds(2);
 
@@ -74,7 +74,7 @@ TEST(KeepAliveConcurrency, ClientsDroppedOrLoggedOutWhileBusy) {
 
 TEST(KeepAliveConcurrency, RestartAfterStop) {
   FakeGameServer server;
-  auto options = testing::test_options(server);
+  auto options = test::test_options(server);
   options.keepalive_pauses = 1;
   options.keepalive_pause = std::chrono::milliseconds(1);
   const auto c = new_client(options);

@@ -13,12 +13,12 @@
 namespace omra {
 namespace {
 
-using testing::FakeGameServer;
-using testing::FakeReply;
+using test::FakeGameServer;
+using test::FakeReply;
 
 class Login : public ::testing::Test {
  protected:
-  std::shared_ptr<Client> client() { return new_client(testing::test_options(server_)); }
+  std::shared_ptr<Client> client() { return new_client(test::test_options(server_)); }
   const Endpoints& ep() const { return endpoints_; }
   FakeGameServer server_;
   const Endpoints endpoints_ = server_.endpoints_for_test();
@@ -158,12 +158,12 @@ TEST_F(Login, KeepAliveWaitsTheWholePeriodEachTime) {
   };
   const auto seen = std::make_shared<Seen>();
   const std::string keep = ep().path("keep_alive");
-  server_.on_request([seen, keep](const testing::RecordedRequest& r) {
+  server_.on_request([seen, keep](const test::RecordedRequest& r) {
     if (r.path != "/s2" + keep) return;
     std::lock_guard lock(seen->mutex);
     seen->at.push_back(Clock::now());
   });
-  auto o = testing::test_options(server_);
+  auto o = test::test_options(server_);
   o.keepalive_pauses = 10;
   o.keepalive_pause = std::chrono::milliseconds(30);
   const auto period = o.keepalive_pauses * o.keepalive_pause;
@@ -198,7 +198,7 @@ TEST_F(Login, KeepAliveEndsWhenTheClientIsDropped) {
 }
 
 TEST_F(Login, LogoutEndsTheSession) {
-  auto o = testing::test_options(server_);
+  auto o = test::test_options(server_);
   o.keepalive_pauses = 1000;  // no keep-alive during this test
   const auto c = new_client(o);
   ASSERT_TRUE(portal_login(c, "a", "p", "s2"));

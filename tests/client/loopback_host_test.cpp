@@ -17,7 +17,7 @@ namespace {
 // Every request goes through a capturing proxy, so a host needs no name service to be seen
 // leaving, and what leaves is the request line the proxy reads.
 TEST(LoopbackRule, PlainHttpLeavesOnlyForThisMachine) {
-  testing::RawHttpCapture proxy(R"({"ok": true})");
+  test::RawHttpCapture proxy(R"({"ok": true})");
   for (const char* v : {"https_proxy", "ALL_PROXY", "all_proxy"}) unsetenv(v);
   struct Case {
     const char* host;
@@ -39,7 +39,7 @@ TEST(LoopbackRule, PlainHttpLeavesOnlyForThisMachine) {
     const std::size_t before = proxy.requests().size();
     setenv("HTTPS_PROXY", proxy.origin().c_str(), 1);
     const auto client =
-        new_client({.endpoints = testing::endpoints_at(std::string("http://") + c.host + ":8080")});
+        new_client({.endpoints = test::endpoints_at(std::string("http://") + c.host + ":8080")});
     unsetenv("HTTPS_PROXY");
     const auto r = http_request(*client, "POST", "/api/portal/login",
                                 Json{{"password", "clear"}, {"username", "u"}}, std::nullopt, true);

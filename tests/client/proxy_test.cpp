@@ -14,8 +14,8 @@
 namespace omra {
 namespace {
 
-using testing::FakeGameServer;
-using testing::TinyProxy;
+using test::FakeGameServer;
+using test::TinyProxy;
 
 class ThroughProxy : public ::testing::Test {
  protected:
@@ -28,11 +28,11 @@ class ThroughProxy : public ::testing::Test {
   }
   std::shared_ptr<Client> client_with(const char* variable, const std::string& proxy) {
     setenv(variable, proxy.c_str(), 1);
-    auto c = new_client(testing::test_options(server_));
+    auto c = new_client(test::test_options(server_));
     clear();
     return c;
   }
-  static bool via_proxy(const testing::RecordedRequest& r) {
+  static bool via_proxy(const test::RecordedRequest& r) {
     return r.header("via").value_or("").find(TinyProxy::kViaName) != std::string::npos;
   }
   FakeGameServer server_;
@@ -86,7 +86,7 @@ TEST_F(ThroughProxy, TheHttpClientsOwnEnvironmentLookupIsOff) {
     clear();
     for (const auto& [name, value] : k.env) setenv(name, value.c_str(), 1);
     // Still set while the requests go, where the HTTP client would look.
-    const auto c = new_client(testing::test_options(server_));
+    const auto c = new_client(test::test_options(server_));
     server_.clear_requests();
     ASSERT_TRUE(http_request(*c, "GET", "/api/game/player", std::nullopt, std::nullopt, true));
     ASSERT_EQ(server_.requests().size(), 1u);

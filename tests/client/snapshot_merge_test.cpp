@@ -10,7 +10,7 @@ namespace {
 class SnapshotMerge : public ::testing::Test {
  protected:
   void SetUp() override {
-    client_ = new_client({.endpoints = testing::endpoints_at("http://127.0.0.1:9")});
+    client_ = new_client({.endpoints = test::endpoints_at("http://127.0.0.1:9")});
   }
   void store(const Json& player, std::string snap, std::string base) {
     client_->session.with([&](ClientSession& s) {

@@ -12,15 +12,15 @@
 #include <sstream>
 #include <string>
 
-#include "app/account.h"
-#include "app/auto_ctx.h"
-#include "app/log.h"
+#include "app/records/account.h"
+#include "app/records/auto_ctx.h"
+#include "app/records/log.h"
 #include "client/client.h"
 #include "client/commands.h"
 #include "tests/support/fake_game_server.h"
 #include "tests/support/fake_server_options.h"
 
-namespace omra::testing {
+namespace omra::test {
 
 class EngineFixture : public ::testing::Test {
  protected:
@@ -89,4 +89,4 @@ class EngineFixture : public ::testing::Test {
   std::shared_ptr<AutoCtx> ctx;
 };
 
-}  // namespace omra::testing
+}  // namespace omra::test

@@ -4,7 +4,7 @@
 
 #include "engine_fixture.h"
 
-namespace omra::testing {
+namespace omra::test {
 namespace {
 
 class Gateway : public EngineFixture {
@@ -93,4 +93,4 @@ TEST_F(Gateway, CommandNamesComeFromTheClientsEndpoints) {
 }
 
 }  // namespace
-}  // namespace omra::testing
+}  // namespace omra::test

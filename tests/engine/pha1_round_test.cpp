@@ -9,7 +9,7 @@
 #include "engine/switches.h"
 #include "engine_fixture.h"
 
-namespace omra::testing {
+namespace omra::test {
 namespace {
 
 // Every Pha 1 switch on, every Pha 2 to Pha 6 switch off and no technology list, so the round
@@ -104,4 +104,4 @@ TEST_F(Pha1Round, NothingDue) {
 }
 
 }  // namespace
-}  // namespace omra::testing
+}  // namespace omra::test

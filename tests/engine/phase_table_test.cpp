@@ -7,7 +7,7 @@
 
 #include "engine_fixture.h"
 
-namespace omra::testing {
+namespace omra::test {
 namespace {
 
 TEST(PhaseDue, AnyMemberWithThePrefixOnUnderTheSetRule) {
@@ -62,4 +62,4 @@ TEST_F(PhaseTable, RunsPluggedDriversOfDuePhasesInOrderOnce) {
 }
 
 }  // namespace
-}  // namespace omra::testing
+}  // namespace omra::test

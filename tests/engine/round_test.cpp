@@ -10,7 +10,7 @@
 #include "engine/switches.h"
 #include "engine_fixture.h"
 
-namespace omra::testing {
+namespace omra::test {
 namespace {
 
 // Every Pha 1 switch off, so a case shows only what it is about.
@@ -229,4 +229,4 @@ TEST_F(Round, StoresTheMergedPlayerInTheAccount) {
 }
 
 }  // namespace
-}  // namespace omra::testing
+}  // namespace omra::test

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/accounts_file.h"
+#include "app/records/accounts_file.h"
 #include "data/json.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "data/saturating.h"
 #include "tests/phases/pha2_fixture.h"
 
-namespace omra::testing {
+namespace omra::test {
 namespace {
 
 using Lines = std::vector<std::string>;
@@ -405,4 +405,4 @@ TEST_F(AutoDevelopTest, HostileDocumentsStayDefined) {
 }
 
 }  // namespace
-}  // namespace omra::testing
+}  // namespace omra::test

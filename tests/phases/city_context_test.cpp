@@ -6,7 +6,7 @@
 #include "phases/pha2_driver.h"
 #include "tests/phases/pha2_fixture.h"
 
-namespace omra::testing {
+namespace omra::test {
 namespace {
 
 using CityContextTest = Pha2Fixture;
@@ -55,4 +55,4 @@ TEST_F(CityContextTest, DriverFitsThePhaseTable) {
 }
 
 }  // namespace
-}  // namespace omra::testing
+}  // namespace omra::test

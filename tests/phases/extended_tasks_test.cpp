@@ -7,7 +7,7 @@
 #include "data/json_fields.h"
 #include "tests/phases/pha2_fixture.h"
 
-namespace omra::testing {
+namespace omra::test {
 namespace {
 
 using Lines = std::vector<std::string>;
@@ -501,4 +501,4 @@ TEST_F(ExtendedTaskTest, TrainingAimsAtItsOwnTarget) {
 }
 
 }  // namespace
-}  // namespace omra::testing
+}  // namespace omra::test

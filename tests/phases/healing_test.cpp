@@ -2,7 +2,7 @@
 
 #include "tests/phases/pha2_fixture.h"
 
-namespace omra::testing {
+namespace omra::test {
 namespace {
 
 using Lines = std::vector<std::string>;
@@ -59,4 +59,4 @@ TEST_F(HealingTest, NoPlayerDocumentSkips) {
 }
 
 }  // namespace
-}  // namespace omra::testing
+}  // namespace omra::test

@@ -2,7 +2,7 @@
 
 #include "tests/phases/pha2_fixture.h"
 
-namespace omra::testing {
+namespace omra::test {
 namespace {
 
 using Lines = std::vector<std::string>;
@@ -177,4 +177,4 @@ TEST_F(Pha2DriverTest, WholeDriverRunInOrder) {
 }
 
 }  // namespace
-}  // namespace omra::testing
+}  // namespace omra::test

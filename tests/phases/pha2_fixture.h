@@ -12,12 +12,12 @@
 #include <utility>
 #include <vector>
 
-#include "app/auto_ctx.h"
+#include "app/records/auto_ctx.h"
 #include "client/client.h"
 #include "tests/client/client_fixture.h"
 #include "tests/support/fake_game_server.h"
 
-namespace omra::testing {
+namespace omra::test {
 
 // One command as the server received it.
 struct SentCommand {
@@ -83,4 +83,4 @@ inline Json city_player(const std::vector<std::tuple<int, int, int>>& buildings,
   return Json{{"currentCityId", 1}, {"cities", {city}}, {"resources", std::move(resources)}};
 }
 
-}  // namespace omra::testing
+}  // namespace omra::test

@@ -5,7 +5,7 @@
 #include "data/json_fields.h"
 #include "tests/phases/pha2_fixture.h"
 
-namespace omra::testing {
+namespace omra::test {
 namespace {
 
 using Lines = std::vector<std::string>;
@@ -155,4 +155,4 @@ TEST_F(TrainingTest, HostileCountsStayDefined) {
 }
 
 }  // namespace
-}  // namespace omra::testing
+}  // namespace omra::test

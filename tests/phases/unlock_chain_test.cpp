@@ -3,7 +3,7 @@
 #include "phases/city_context.h"
 #include "tests/phases/pha2_fixture.h"
 
-namespace omra::testing {
+namespace omra::test {
 namespace {
 
 using Lines = std::vector<std::string>;
@@ -224,4 +224,4 @@ TEST_F(UnlockChainTest, SmartDevelopGivesUpWhenBlockedOrShort) {
 }
 
 }  // namespace
-}  // namespace omra::testing
+}  // namespace omra::test

@@ -10,14 +10,14 @@
 #include <string_view>
 #include <vector>
 
-#include "app/auto_ctx.h"
+#include "app/records/auto_ctx.h"
 #include "client/commands.h"
 #include "client/login.h"
 #include "data/json_fields.h"
 #include "tests/support/fake_game_server.h"
 #include "tests/support/fake_server_options.h"
 
-namespace omra::testing {
+namespace omra::test {
 
 class DriverTest : public ::testing::Test {
  protected:
@@ -88,4 +88,4 @@ class DriverTest : public ::testing::Test {
   std::vector<std::string> lines;
 };
 
-}  // namespace omra::testing
+}  // namespace omra::test

@@ -7,7 +7,7 @@
 #include "phases3/drivers.h"
 #include "tests/phases3/driver_fixture.h"
 
-namespace omra::testing {
+namespace omra::test {
 namespace {
 
 Json all_switches_on() {
@@ -63,4 +63,4 @@ TEST_F(HostileDocuments, EveryDriverCarriesOn) {
 }
 
 }  // namespace
-}  // namespace omra::testing
+}  // namespace omra::test

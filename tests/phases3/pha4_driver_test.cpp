@@ -3,7 +3,7 @@
 #include "phases3/drivers.h"
 #include "tests/phases3/driver_fixture.h"
 
-namespace omra::testing {
+namespace omra::test {
 namespace {
 
 using Lines = std::vector<std::string>;
@@ -132,4 +132,4 @@ TEST_F(Pha4Driver, FailedReadsReportZeroAndNoRefresh) {
 }
 
 }  // namespace
-}  // namespace omra::testing
+}  // namespace omra::test

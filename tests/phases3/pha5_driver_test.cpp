@@ -3,7 +3,7 @@
 #include "phases3/drivers.h"
 #include "tests/phases3/driver_fixture.h"
 
-namespace omra::testing {
+namespace omra::test {
 namespace {
 
 using Lines = std::vector<std::string>;
@@ -129,4 +129,4 @@ TEST_F(Pha5Driver, FailuresWriteTheirOwnLines) {
 }
 
 }  // namespace
-}  // namespace omra::testing
+}  // namespace omra::test

@@ -3,7 +3,7 @@
 #include "phases3/drivers.h"
 #include "tests/phases3/driver_fixture.h"
 
-namespace omra::testing {
+namespace omra::test {
 namespace {
 
 using Lines = std::vector<std::string>;
@@ -114,4 +114,4 @@ TEST_F(Pha6Driver, MarketAndGuildDecisions) {
 }
 
 }  // namespace
-}  // namespace omra::testing
+}  // namespace omra::test

@@ -11,7 +11,7 @@
 #include "phases3/drivers.h"
 #include "tests/phases3/driver_fixture.h"
 
-namespace omra::testing {
+namespace omra::test {
 namespace {
 
 static_assert(std::is_same_v<decltype(&pha3_driver), PhaseDriver>);
@@ -81,4 +81,4 @@ TEST_F(ThroughThePhaseTable, ASellListAloneRunsPha3) {
 }
 
 }  // namespace
-}  // namespace omra::testing
+}  // namespace omra::test

@@ -5,9 +5,9 @@
 
 #include <filesystem>
 
-#include "app/account.h"
-#include "app/accounts_file.h"
-#include "app/log.h"
+#include "app/records/account.h"
+#include "app/records/accounts_file.h"
+#include "app/records/log.h"
 #include "app/overview_refresh.h"
 #include "client/client.h"
 #include "client/login.h"
@@ -20,7 +20,7 @@
 #include "settings/settings_body.h"
 #include "settings/settings_window.h"
 #include "settings/task_card.h"
-#include "tests/app/temp_dir.h"
+#include "tests/support/temp_dir.h"
 #include "tests/ui_main/headless_ui.h"
 #include "tests/ui_main/ui_test_support.h"
 #include "ui_main/main_window.h"
@@ -346,7 +346,7 @@ struct RefreshWhileOpen : WindowFixture {
     ASSERT_TRUE(store_session(*account, session_generation(*account), c, nullptr));
     origin.server.script(
         "overview_state",
-        testing::FakeReply::json(
+        test::FakeReply::json(
             {{"ok", true},
              {"result",
               {{"meta",
@@ -425,7 +425,7 @@ struct SaveToFile : WindowFixture {
       return save_accounts_to(store, a.accounts, 5, false, a.log);
     };
   }
-  testing::TempDir dir;
+  test::TempDir dir;
   AccountsStore store{dir / "accounts.json", dir / "dodere_cfg.json", dir.keys()};
 };
 

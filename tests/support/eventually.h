@@ -5,7 +5,7 @@
 #include <functional>
 #include <thread>
 
-namespace omra::testing {
+namespace omra::test {
 
 // Polls until the condition holds or the limit passes; true when it held.
 inline bool eventually(const std::function<bool()>& condition,
@@ -19,4 +19,4 @@ inline bool eventually(const std::function<bool()>& condition,
   return condition();
 }
 
-}  // namespace omra::testing
+}  // namespace omra::test

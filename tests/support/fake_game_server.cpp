@@ -22,7 +22,7 @@ extern "C" const char* __tsan_default_suppressions() {
   return "race:libcpp-httplib.so\nrace:shutdown_sockets\n";
 }
 
-namespace omra::testing {
+namespace omra::test {
 namespace {
 
 // The connection served by this thread (its number in the order of acceptance) and the
@@ -526,4 +526,4 @@ Json request_to_json(const RecordedRequest& r) {
   return j;
 }
 
-}  // namespace omra::testing
+}  // namespace omra::test

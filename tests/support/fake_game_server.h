@@ -42,7 +42,7 @@ namespace httplib {
 class Server;
 }
 
-namespace omra::testing {
+namespace omra::test {
 
 // ---------------------------------------------------------------- [SECTION] FakeReply
 struct FakeReply {
@@ -207,4 +207,4 @@ std::optional<FakeReply> reply_from_json(const Json& v, std::string* error);
 // One line of the standalone program's request log.
 Json request_to_json(const RecordedRequest& r);
 
-}  // namespace omra::testing
+}  // namespace omra::test

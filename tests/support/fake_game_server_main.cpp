@@ -25,7 +25,7 @@ void on_signal(int) {
 
 int main(int argc, char** argv) {
   using namespace omra;
-  using namespace omra::testing;
+  using namespace omra::test;
   if (argc < 2 || argc > 4) {
     std::fprintf(stderr, "usage: %s <port> [scenario.json] [requests.log]\n", argv[0]);
     return 2;

@@ -8,7 +8,7 @@
 #include "tests/support/fake_game_server.h"
 #include "tests/support/test_authority.h"
 
-namespace omra::testing {
+namespace omra::test {
 
 // The server's endpoints and 10 s time-outs; the keep-alive keeps its own timings.
 inline ClientOptions fake_server_options(const FakeGameServer& server) {
@@ -28,4 +28,4 @@ inline ClientOptions test_options(const FakeGameServer& server) {
   return o;
 }
 
-}  // namespace omra::testing
+}  // namespace omra::test

@@ -5,7 +5,7 @@
 
 #include <string>
 
-namespace omra::testing {
+namespace omra::test {
 
 // Every byte of the file behind `fd`, from its start.
 inline std::string file_text(int fd) {
@@ -20,4 +20,4 @@ inline std::string file_text(int fd) {
   return out;
 }
 
-}  // namespace omra::testing
+}  // namespace omra::test

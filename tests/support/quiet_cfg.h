@@ -7,7 +7,7 @@
 #include "data/json.h"
 #include "engine/switches.h"
 
-namespace omra::testing {
+namespace omra::test {
 
 // Every switch off, no technology list.
 inline Json quiet_cfg() {
@@ -18,4 +18,4 @@ inline Json quiet_cfg() {
   return Json{{"chon", Json::object()}, {"vars", vars}, {"p2_tech", Json::array()}};
 }
 
-}  // namespace omra::testing
+}  // namespace omra::test

@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 
-namespace omra::testing {
+namespace omra::test {
 namespace {
 
 // Content-Length of a header block, 0 when absent.
@@ -84,4 +84,4 @@ void RawHttpCapture::serve() {
   }
 }
 
-}  // namespace omra::testing
+}  // namespace omra::test

@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-namespace omra::testing {
+namespace omra::test {
 
 class RawHttpCapture {
  public:
@@ -35,4 +35,4 @@ class RawHttpCapture {
   std::vector<std::string> requests_;
 };
 
-}  // namespace omra::testing
+}  // namespace omra::test

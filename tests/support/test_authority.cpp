@@ -15,7 +15,7 @@
 
 #include "data/process.h"
 
-namespace omra::testing {
+namespace omra::test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -114,4 +114,4 @@ const TestAuthority& test_authority() {
   return *authority;
 }
 
-}  // namespace omra::testing
+}  // namespace omra::test

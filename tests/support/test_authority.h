@@ -5,7 +5,7 @@
 
 #include <string>
 
-namespace omra::testing {
+namespace omra::test {
 
 struct TestAuthority {
   std::string ca_pem;  // the authority's certificate, to trust in tests
@@ -17,4 +17,4 @@ struct TestAuthority {
 
 const TestAuthority& test_authority();
 
-}  // namespace omra::testing
+}  // namespace omra::test

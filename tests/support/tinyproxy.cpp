@@ -19,7 +19,7 @@
 
 #include "data/process.h"
 
-namespace omra::testing {
+namespace omra::test {
 namespace {
 
 bool accepts(int port) {
@@ -117,4 +117,4 @@ std::string TinyProxy::log() const {
   return s.str();
 }
 
-}  // namespace omra::testing
+}  // namespace omra::test

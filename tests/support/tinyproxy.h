@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-namespace omra::testing {
+namespace omra::test {
 
 class TinyProxy {
  public:
@@ -41,4 +41,4 @@ class TinyProxy {
 // A port of 127.0.0.1 that was free a moment ago.
 int free_loopback_port();
 
-}  // namespace omra::testing
+}  // namespace omra::test

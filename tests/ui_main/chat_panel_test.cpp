@@ -4,8 +4,8 @@
 
 #include <chrono>
 
-#include "app/account.h"
-#include "app/log.h"
+#include "app/records/account.h"
+#include "app/records/log.h"
 #include "client/client.h"
 #include "tests/ui_main/headless_ui.h"
 #include "tests/ui_main/ui_test_support.h"

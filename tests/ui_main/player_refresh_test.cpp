@@ -58,10 +58,10 @@ TEST_F(PlayerRefresh, TickEveryTenSecondsConsumedEvenWithoutAJob) {
 
 TEST_F(PlayerRefresh, StoresTheFetchedDocument) {
   log_in();
-  Json player = testing::FakeGameServer::default_player();
+  Json player = test::FakeGameServer::default_player();
   player["name"] = "Mới";
   origin.server.script(builtin_endpoints().path("player"),
-                       testing::FakeReply::json({{"player", player}, {"snap", "s1.9"}}));
+                       test::FakeReply::json({{"player", player}, {"snap", "s1.9"}}));
   ASSERT_TRUE(player_refresh_tick(*app, app->last_refresh + 10s));
   EXPECT_TRUE(test::wait_until([&] {
     const JsonPtr p = account->player.get();
@@ -80,7 +80,7 @@ TEST_F(PlayerRefresh, RunningAccountGetsNone) {
 TEST_F(PlayerRefresh, AtMostOneInFlight) {
   log_in();
   origin.server.script(builtin_endpoints().path("player"),
-                       testing::FakeReply::json({{"player", {{"name", "chậm"}}}}).after(1500ms));
+                       test::FakeReply::json({{"player", {{"name", "chậm"}}}}).after(1500ms));
   ASSERT_TRUE(player_refresh_tick(*app, app->last_refresh + 10s));
   ASSERT_TRUE(origin.server.wait_for(builtin_endpoints().path("player"), 1));
   // The next tick finds the first still waiting: no second request, so an older reply can
@@ -99,8 +99,8 @@ TEST_F(PlayerRefresh, FailureOrNoDocumentKeepsTheOldOne) {
   const auto old = std::make_shared<const Json>(Json{{"name", "cũ"}});
   account->player.set(old);
   origin.server.script_sequence(builtin_endpoints().path("player"),
-                                {testing::FakeReply::json({{"message", "lỗi"}}, 500),
-                                 testing::FakeReply::json({{"snap", "s1.3"}})});
+                                {test::FakeReply::json({{"message", "lỗi"}}, 500),
+                                 test::FakeReply::json({{"snap", "s1.3"}})});
   ASSERT_TRUE(player_refresh_tick(*app, app->last_refresh + 10s));
   ASSERT_TRUE(test::wait_until([&] { return player_refresh_tick(*app, app->last_refresh + 10s); }));
   ASSERT_TRUE(test::wait_until([&] { return player_refresh_tick(*app, app->last_refresh + 10s); }));
@@ -132,10 +132,10 @@ class LateRefresh : public PlayerRefresh {
     log_in();
     auto held = std::make_shared<HeldRead>();
     origin.server.script_handler(builtin_endpoints().path("player"), [held](const auto&) {
-      if (held->reads.fetch_add(1) > 0) return testing::FakeReply::json({{"message", "lỗi"}}, 500);
+      if (held->reads.fetch_add(1) > 0) return test::FakeReply::json({{"message", "lỗi"}}, 500);
       std::unique_lock lock(held->m);
       held->cv.wait(lock, [&] { return held->released; });
-      return testing::FakeReply::json({{"player", {{"name", "muộn"}}}, {"snap", "s1.4"}});
+      return test::FakeReply::json({{"player", {{"name", "muộn"}}}, {"snap", "s1.4"}});
     });
     ASSERT_TRUE(player_refresh_tick(*app, app->last_refresh + 10s));
     ASSERT_TRUE(origin.server.wait_for(builtin_endpoints().path("player"), 1));

@@ -14,10 +14,10 @@
 #include <thread>
 #include <vector>
 
-#include "app/account.h"
+#include "app/records/account.h"
 #include "app/app_state.h"
-#include "app/log.h"
-#include "app/settings_defaults.h"
+#include "app/records/log.h"
+#include "app/records/settings_defaults.h"
 #include "tests/support/eventually.h"
 #include "tests/support/fake_game_server.h"
 #include "tests/ui_main/large_player.h"
@@ -63,7 +63,7 @@ inline std::size_t count_lines_containing(const AppState& app, const std::string
 
 inline bool wait_until(const std::function<bool()>& done,
                        std::chrono::milliseconds timeout = std::chrono::seconds(20)) {
-  return testing::eventually(done, timeout, std::chrono::milliseconds(5));
+  return test::eventually(done, timeout, std::chrono::milliseconds(5));
 }
 
 // The fake game server, made the program's game origin through OMRA_ENDPOINTS. Must be made
@@ -78,7 +78,7 @@ class GameOrigin {
   }
   ~GameOrigin() { std::remove(path_.c_str()); }
 
-  testing::FakeGameServer server;
+  test::FakeGameServer server;
 
  private:
   std::string path_;

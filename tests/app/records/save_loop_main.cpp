@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "app/accounts_file.h"
-#include "app/log.h"
-#include "app/settings_defaults.h"
+#include "app/records/accounts_file.h"
+#include "app/records/log.h"
+#include "app/records/settings_defaults.h"
 
 using namespace omra;
 

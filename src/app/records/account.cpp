@@ -1,4 +1,4 @@
-#include "app/account.h"
+#include "app/records/account.h"
 
 #include <utility>
 

@@ -13,7 +13,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/auto_ctx.h"
+#include "app/records/auto_ctx.h"
 #include "data/guarded.h"
 #include "data/json.h"
 

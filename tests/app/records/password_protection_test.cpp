@@ -1,4 +1,4 @@
-#include "app/password_protection.h"
+#include "app/records/password_protection.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "data/base64.h"
-#include "temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace omra {
 namespace {
@@ -19,7 +19,7 @@ using ::testing::StartsWith;
 
 class PasswordProtection : public ::testing::Test {
  protected:
-  testing::TempDir dir;
+  test::TempDir dir;
 };
 
 TEST_F(PasswordProtection, RoundTripsAnyPassword) {
@@ -53,9 +53,9 @@ TEST_F(PasswordProtection, TheSecretIsMadeOnceAndPrivate) {
   ASSERT_EQ(::stat(secret.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0600u);
   EXPECT_EQ(st.st_size, 32);
-  const std::string before = testing::TempDir::read_file(secret);
+  const std::string before = test::TempDir::read_file(secret);
   ASSERT_TRUE(protect_password("y", keys));
-  EXPECT_EQ(testing::TempDir::read_file(secret), before);
+  EXPECT_EQ(test::TempDir::read_file(secret), before);
   // Nothing but the secret is left in its directory.
   int files = 0;
   for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(keys.secret_dir))
@@ -198,7 +198,7 @@ TEST_F(PasswordProtection, ARefusedKeyFileIsNeverUsedNorChanged) {
     EXPECT_EQ(after.st_uid, before.st_uid);
     EXPECT_EQ(after.st_ino, before.st_ino);
     if (S_ISREG(after.st_mode)) {
-      EXPECT_EQ(testing::TempDir::read_file(key), testing::TempDir::read_file(good));
+      EXPECT_EQ(test::TempDir::read_file(key), test::TempDir::read_file(good));
     }
   }
   // A private key of this user is fine, and so is none at all (it is made on first use).

@@ -1,4 +1,4 @@
-#include "app/regular_file.h"
+#include "data/regular_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -12,7 +12,7 @@
 #include <thread>
 #include <vector>
 
-#include "app/log.h"
+#include "app/records/log.h"
 #include "tests/support/file_text.h"
 
 namespace omra {
@@ -41,7 +41,7 @@ TEST(LogConcurrency, ConcurrentWritersNeverInterleave) {
   for (auto& t : threads) t.join();
   reader.join();
 
-  const std::string printed = testing::file_text(fd);
+  const std::string printed = test::file_text(fd);
   ::close(fd);
   const std::regex shape(R"(\[\d\d:\d\d:\d\d\] \[u(\d)@s1\] dòng (\d+)x{40})");
   std::map<int, int> next;

@@ -1,4 +1,4 @@
-#include "app/password_protection.h"
+#include "app/records/password_protection.h"
 
 #include <fcntl.h>
 #include <openssl/core_names.h>

@@ -8,9 +8,9 @@
 #include <fstream>
 #include <string>
 
-#include "app/password_protection.h"
+#include "app/records/password_protection.h"
 
-namespace omra::testing {
+namespace omra::test {
 
 class TempDir {
  public:
@@ -51,4 +51,4 @@ class TempDir {
   std::filesystem::path path_;
 };
 
-}  // namespace omra::testing
+}  // namespace omra::test

@@ -1,4 +1,4 @@
-#include "app/log.h"
+#include "app/records/log.h"
 
 #include <algorithm>
 #include <cerrno>

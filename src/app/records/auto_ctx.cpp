@@ -1,4 +1,4 @@
-#include "app/auto_ctx.h"
+#include "app/records/auto_ctx.h"
 
 #include <utility>
 

@@ -1,4 +1,4 @@
-#include "app/accounts_file.h"
+#include "app/records/accounts_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -16,9 +16,9 @@
 #include <openssl/crypto.h>
 
 #include "app/app_state.h"
-#include "app/log.h"
-#include "app/regular_file.h"
-#include "app/settings_defaults.h"
+#include "app/records/log.h"
+#include "data/regular_file.h"
+#include "app/records/settings_defaults.h"
 #include "data/json_fields.h"
 #include "data/saturating.h"
 #include "data/utc_offset.h"

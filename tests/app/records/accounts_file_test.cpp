@@ -1,4 +1,4 @@
-#include "app/accounts_file.h"
+#include "app/records/accounts_file.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -9,9 +9,9 @@
 
 #include <string>
 
-#include "app/log.h"
-#include "app/settings_defaults.h"
-#include "temp_dir.h"
+#include "app/records/log.h"
+#include "app/records/settings_defaults.h"
+#include "tests/support/temp_dir.h"
 
 namespace omra {
 namespace {
@@ -46,7 +46,7 @@ class AccountsFile : public ::testing::Test {
     return out;
   }
 
-  testing::TempDir dir;
+  test::TempDir dir;
   std::shared_ptr<LogSink> log = make_log_sink(-1);
 };
 
@@ -231,7 +231,7 @@ TEST_F(AccountsFile, MissingFileIsSilentAndACorruptOneIsKeptAside) {
   ASSERT_EQ(kept.size(), 1u);
   EXPECT_THAT(kept[0].filename().string(),
               MatchesRegex("accounts\\.json\\.invalid-[0-9]{8}-[0-9]{6}"));
-  EXPECT_EQ(testing::TempDir::read_file(kept[0]), corrupt);
+  EXPECT_EQ(test::TempDir::read_file(kept[0]), corrupt);
   ASSERT_EQ(lines().size(), 1u);
   EXPECT_THAT(lines()[0], StartsWith("✖ Không đọc được accounts.json: "));
   EXPECT_THAT(lines()[0], HasSubstr(" — đã giữ lại bản cũ tại " + kept[0].string()));
@@ -264,7 +264,7 @@ TEST_F(AccountsFile, AFailedSaveLogsWhyAndNeverTheSaveLine) {
 
 // Every file of the directory whose name starts with "accounts.json." (the kept copies and
 // temporaries), by name.
-std::vector<std::string> siblings(const testing::TempDir& dir, const std::string& prefix) {
+std::vector<std::string> siblings(const test::TempDir& dir, const std::string& prefix) {
   std::vector<std::string> out;
   for (const auto& e : std::filesystem::directory_iterator(dir.path())) {
     const std::string name = e.path().filename().string();
@@ -442,7 +442,7 @@ TEST_F(AccountsFile, LeftoverTemporariesOfOurOwnAreRemovedAtStartUp) {
 TEST_F(AccountsFile, ARefusedKeyFileFailsWithTheReasonAndIsLeftAsItIs) {
   const std::string stored = *protect_password("pw", dir.keys());
   const std::filesystem::path key = dir.keys().secret_dir / "password.key";
-  const std::string secret = testing::TempDir::read_file(key);
+  const std::string secret = test::TempDir::read_file(key);
   ASSERT_EQ(::chmod(key.c_str(), 0640), 0);
   const std::string why = "✖ Không dùng tệp khoá mật khẩu " + key.string() +
                           ": nhóm hoặc người khác có quyền truy cập (quyền 0640, cần 0600) — tệp "
@@ -465,11 +465,11 @@ TEST_F(AccountsFile, ARefusedKeyFileFailsWithTheReasonAndIsLeftAsItIs) {
   struct stat st {};
   ASSERT_EQ(::stat(key.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0640u);
-  EXPECT_EQ(testing::TempDir::read_file(key), secret);
+  EXPECT_EQ(test::TempDir::read_file(key), secret);
 }
 
 TEST(AccountsPath, ProjectFileFirstThenBesideTheProgram) {
-  testing::TempDir dir;
+  test::TempDir dir;
   const std::filesystem::path project = dir / "project";
   std::filesystem::create_directories(project);
   const std::filesystem::path program = dir / "bin" / "auto-omra";

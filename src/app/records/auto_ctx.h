@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "app/log.h"
+#include "app/records/log.h"
 #include "client/client.h"
 
 namespace omra {

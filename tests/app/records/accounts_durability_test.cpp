@@ -18,10 +18,10 @@
 #include <string>
 #include <thread>
 
-#include "app/accounts_file.h"
-#include "app/log.h"
-#include "app/settings_defaults.h"
-#include "temp_dir.h"
+#include "app/records/accounts_file.h"
+#include "app/records/log.h"
+#include "app/records/settings_defaults.h"
+#include "tests/support/temp_dir.h"
 
 extern char** environ;
 
@@ -98,7 +98,7 @@ class AccountsDurability : public ::testing::Test {
   AccountsStore store() const {
     return AccountsStore{dir / "accounts.json", dir / "dodere_cfg.json", dir.keys()};
   }
-  testing::TempDir dir;
+  test::TempDir dir;
 };
 
 TEST_F(AccountsDurability, AKilledSaveNeverLeavesABrokenFile) {
@@ -172,24 +172,24 @@ TEST(AccountsStartUp, NeverHangsOnWhatLiesInPlaceOfTheFile) {
   const std::string prefix = "] ✖ Không đọc được accounts.json: ";
   struct Case {
     const char* name;
-    std::function<void(const testing::TempDir&)> make;
+    std::function<void(const test::TempDir&)> make;
     std::string line;
     bool kept;
   };
   const Case cases[] = {
       {"FIFO",
-       [](const testing::TempDir& d) {
+       [](const test::TempDir& d) {
          ASSERT_EQ(::mkfifo((d / "accounts.json").c_str(), 0600), 0);
        },
        prefix + "không phải tệp thường mà là một FIFO\n", false},
       {"link to /dev/zero",
-       [](const testing::TempDir& d) {
+       [](const test::TempDir& d) {
          std::filesystem::create_symlink("/dev/zero", d / "accounts.json");
        },
        prefix + "không phải tệp thường mà là một thiết bị ký tự\n", false},
       // Sparse: 300 MB that take no room on the disk.
       {"300 MB file",
-       [](const testing::TempDir& d) {
+       [](const test::TempDir& d) {
          d.write("accounts.json", R"({"accounts": [], "pad": ")");
          std::filesystem::resize_file(d / "accounts.json", 300'000'000);
        },
@@ -197,7 +197,7 @@ TEST(AccountsStartUp, NeverHangsOnWhatLiesInPlaceOfTheFile) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    testing::TempDir dir;
+    test::TempDir dir;
     c.make(dir);
     const ChildRun run =
         run_with_limit({OMRA_SAVE_LOOP, dir.path().string(), "load"}, std::chrono::seconds(60));

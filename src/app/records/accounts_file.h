@@ -13,8 +13,8 @@
 #include <string_view>
 #include <vector>
 
-#include "app/account.h"
-#include "app/password_protection.h"
+#include "app/records/account.h"
+#include "app/records/password_protection.h"
 #include "data/json.h"
 
 namespace omra {

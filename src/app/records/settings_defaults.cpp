@@ -1,4 +1,4 @@
-#include "app/settings_defaults.h"
+#include "app/records/settings_defaults.h"
 
 #include <string>
 
