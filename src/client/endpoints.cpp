@@ -4,13 +4,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 #include <variant>
 #include <vector>
 
 #include "data/embedded.h"
 #include "data/json.h"
+#include "data/regular_file.h"
 
 OMRA_DECLARE_BLOB(game_endpoints)
 
@@ -143,19 +142,18 @@ Endpoints endpoints_with_override(const Endpoints& base, const char* override_pa
                                   std::vector<std::string>* problems) {
   if (override_path == nullptr || *override_path == '\0') return base;
   const std::string named = std::string("✖ OMRA_ENDPOINTS: bỏ qua ") + override_path + ": ";
-  errno = 0;
-  std::ifstream in(override_path, std::ios::binary);
-  if (!in) {
-    const int err = errno;
+  // A FIFO or a device in its place must not stall start-up.
+  FileRead file = read_regular_file(override_path, kMaxEndpointsFileBytes);
+  if (file.outcome != FileReadOutcome::ok) {
     if (problems) {
-      problems->push_back(named + "không đọc được" +
-                          (err != 0 ? std::string(" (") + std::strerror(err) + ")" : ""));
+      const std::string why = file.outcome == FileReadOutcome::missing
+                                  ? std::string(std::strerror(ENOENT))
+                                  : file.reason;
+      problems->push_back(named + "không đọc được (" + why + ")");
     }
     return base;
   }
-  std::ostringstream text;
-  text << in.rdbuf();
-  auto applied = apply(base, text.str(), false);
+  auto applied = apply(base, file.text, false);
   if (auto* e = std::get_if<Endpoints>(&applied)) return std::move(*e);
   if (problems) {
     for (const std::string& p : std::get<std::vector<std::string>>(applied))

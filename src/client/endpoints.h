@@ -3,6 +3,7 @@
 // The built-in values come from assets/game_endpoints.json; the file named by the environment
 // variable OMRA_ENDPOINTS replaces them member by member.
 
+#include <cstddef>
 #include <map>
 #include <memory>
 #include <string>
@@ -48,6 +49,9 @@ Result<Endpoints> merge_endpoints(const Endpoints& base, std::string_view overri
 // What endpoints() does, with the override file given (nullptr or "" for none). A file with
 // any problem leaves `base` as it is; each problem is added to `problems` as a log line
 // "✖ OMRA_ENDPOINTS: bỏ qua <path>: <reason>".
+// Far more than any settings file needs.
+inline constexpr std::size_t kMaxEndpointsFileBytes = 1u << 20;
+
 Endpoints endpoints_with_override(const Endpoints& base, const char* override_path,
                                   std::vector<std::string>* problems);
 

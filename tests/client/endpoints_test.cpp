@@ -1,6 +1,8 @@
 #include "client/endpoints.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <fstream>
@@ -189,6 +191,28 @@ TEST(Endpoints, OverrideFileProblemsAreReportedAndIgnored) {
   e = endpoints_with_override(base, path.c_str(), &problems);
   EXPECT_EQ(e.web_origin, "http://127.0.0.1:9");
   EXPECT_TRUE(problems.empty());
+  std::remove(path.c_str());
+}
+
+// A FIFO named as the file is refused at once instead of waiting for a writer for good; the
+// check runs in a child that an alarm ends if it blocks.
+TEST(Endpoints, AFifoInPlaceOfTheFileIsRefusedWithoutBlocking) {
+  const std::string path = ::testing::TempDir() + "endpoints_fifo_" + std::to_string(::getpid());
+  ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+  EXPECT_EXIT(
+      {
+        ::alarm(20);
+        std::vector<std::string> problems;
+        const Endpoints base = builtin_endpoints();
+        const Endpoints e = endpoints_with_override(base, path.c_str(), &problems);
+        const bool refused =
+            e.web_origin == base.web_origin &&
+            problems == std::vector<std::string>{"✖ OMRA_ENDPOINTS: bỏ qua " + path +
+                                                 ": không đọc được (không phải tệp thường mà "
+                                                 "là một FIFO)"};
+        std::exit(refused ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
   std::remove(path.c_str());
 }
 
