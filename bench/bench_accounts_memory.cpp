@@ -68,6 +68,8 @@ void BM_AccountsMemory(benchmark::State& state) {
     // Workers spend their time in the wait between rounds, as they do in a real run; the
     // keep-alive ticks at the same pace, so it has run once before the measurement.
     const auto loop_min = std::make_shared<RoundInterval>(1);
+    // The rounds hold the round's own work and the Pha 1 block alone, no phase drivers.
+    const RoundPlan plan{};
     WorkerOptions options;
     options.pause = 50ms;
     options.client.keepalive_pause = 50ms;
@@ -86,7 +88,7 @@ void BM_AccountsMemory(benchmark::State& state) {
     std::vector<std::shared_ptr<Account>> accounts;
     for (int i = 0; i < kAccounts; ++i) {
       accounts.push_back(make_account("mem" + std::to_string(i), "pw", "s1", test::quiet_cfg()));
-      start_auto(log, loop_min, accounts.back(), options);
+      start_auto(log, loop_min, accounts.back(), plan, options);
     }
     for (const auto& a : accounts)
       while (a->round_counter.load() == 0 || !a->player.get()) std::this_thread::sleep_for(5ms);

@@ -14,9 +14,9 @@
 #include <memory>
 #include <string>
 
+#include "app/full_round_plan.h"
 #include "app/records/account.h"
 #include "app/records/auto_ctx.h"
-#include "app/engine_plugins.h"
 #include "app/records/log.h"
 #include "client/client.h"
 #include "engine/round.h"
@@ -105,10 +105,10 @@ double floor_cpu_ms(const test::FakeGameServer& server, const std::string& trust
   return spent;
 }
 
-// `with_drivers`: the Pha 2 to Pha 6 drivers and the extended tasks plugged in, as start-up
-// does; without, the round's own work and the Pha 1 block alone.
+// `with_drivers`: the full plan, as start-up builds it (the Pha 2 to Pha 6 drivers and the
+// extended tasks); without, the round's own work and the Pha 1 block alone.
 void whole_round(benchmark::State& state, bool with_drivers, bool tls) {
-  if (with_drivers) install_engine_plugins();
+  const RoundPlan plan = with_drivers ? full_round_plan() : RoundPlan{};
   test::FakeGameServer server({.keep_alive_seconds = 1, .endpoints = nullptr, .tls = tls});
   server.script("/api/game/player",
                 test::FakeReply::json({{"player", realistic_player()}, {"snap", "s1.2"}}));
@@ -130,14 +130,14 @@ void whole_round(benchmark::State& state, bool with_drivers, bool tls) {
 
   std::uint64_t number = 0;
   // Steady state: the first connections are opened by a round that is not counted.
-  run_round(account, sink, ++number);
+  run_round(plan, account, sink, ++number);
   server.clear_requests();
   const std::size_t connections_before = server.connections();
   std::uint64_t rounds = 0;
   rusage before{};
   getrusage(RUSAGE_THREAD, &before);
   for (auto _ : state) {
-    run_round(account, sink, ++number);
+    run_round(plan, account, sink, ++number);
     ++rounds;
   }
   rusage after{};

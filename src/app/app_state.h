@@ -16,6 +16,7 @@
 #include "chat/chat_link_handle.h"
 #include "data/guarded.h"
 #include "data/json.h"
+#include "engine/round_plan.h"
 
 namespace omra {
 
@@ -75,6 +76,8 @@ struct AppState {
   // it grows, so a grown log asks for that frame at once.
   std::uint64_t log_lines_drawn = 0;
   std::shared_ptr<RoundInterval> loop_min = std::make_shared<RoundInterval>(5);
+  // What every worker's rounds run; start-up puts the full plan here.
+  RoundPlan round_plan;
 
   // May be past the end of the list: then nothing is selected.
   std::size_t selected = 0;

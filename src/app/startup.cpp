@@ -1,8 +1,8 @@
 #include "app/startup.h"
 
+#include "app/full_round_plan.h"
 #include "app/records/account.h"
 #include "app/records/accounts_file.h"
-#include "app/engine_plugins.h"
 #include "app/records/log.h"
 #include "client/endpoints.h"
 #include "data/json_fields.h"
@@ -14,10 +14,9 @@ std::unique_ptr<AppState> build_app_state() {
 }
 
 std::unique_ptr<AppState> build_app_state(const AccountsStore& store) {
-  // Before any worker can run a round.
-  install_engine_plugins();
   auto app = std::make_unique<AppState>();
   app->log = make_log_sink();
+  app->round_plan = full_round_plan();
   // A broken endpoints file is ignored; the user reads why before the built-in placeholder
   // origin fails a login.
   for (const std::string& problem : endpoints_problems()) log_line(app->log, std::nullopt, problem);

@@ -10,11 +10,11 @@
 #include <thread>
 #include <utility>
 
+#include "app/login_jobs.h"
+#include "app/overview_refresh.h"
 #include "app/records/account.h"
 #include "app/records/auto_ctx.h"
 #include "app/records/log.h"
-#include "app/login_jobs.h"
-#include "app/overview_refresh.h"
 #include "client/client.h"
 #include "client/commands.h"
 #include "client/login.h"
@@ -51,6 +51,7 @@ struct WorkerRefs {
   std::shared_ptr<Account> account;
   std::shared_ptr<LogSink> log;
   std::shared_ptr<RoundInterval> loop_min;
+  RoundPlan plan;
   WorkerOptions options;
   std::shared_ptr<WorkerControl> control;
 };
@@ -115,7 +116,7 @@ PassEnd serve(const WorkerRefs& w) {
       refresh_overview(account);
     }
     const std::uint64_t round = account.round_counter.fetch_add(1) + 1;
-    run_round(w.account, w.log, round);
+    run_round(w.plan, w.account, w.log, round);
     wait_round_interval(w);
     if (stop_requested(account)) return PassEnd::kStopped;
     refresh_player(w);
@@ -155,7 +156,8 @@ void spawn_worker(WorkerRefs refs, std::uint64_t generation) {
 }  // namespace
 
 void start_auto(const std::shared_ptr<LogSink>& log, const std::shared_ptr<RoundInterval>& loop_min,
-                const std::shared_ptr<Account>& account, WorkerOptions options) {
+                const std::shared_ptr<Account>& account, const RoundPlan& plan,
+                WorkerOptions options) {
   const std::shared_ptr<WorkerControl> control = control_of(account);
   std::uint64_t generation = 0;
   bool spawn = false;
@@ -170,7 +172,7 @@ void start_auto(const std::shared_ptr<LogSink>& log, const std::shared_ptr<Round
   const std::string tag = account_tag(*account);
   log_line(log, tag, "▶ Bắt đầu auto " + tag + " (chạy song song, không chờ acc khác).");
   if (spawn)
-    spawn_worker(WorkerRefs{account, log, loop_min, std::move(options), control}, generation);
+    spawn_worker(WorkerRefs{account, log, loop_min, plan, std::move(options), control}, generation);
 }
 
 void stop_auto(const std::shared_ptr<LogSink>& log, const std::shared_ptr<Account>& account) {

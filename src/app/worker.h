@@ -8,6 +8,7 @@
 
 #include "app/app_state.h"
 #include "client/client.h"
+#include "engine/round_plan.h"
 
 namespace omra {
 
@@ -27,9 +28,11 @@ struct WorkerOptions {
 };
 
 // Switches automation on and starts the account's worker, unless it is already on. A start while
-// the previous worker is still finishing hands the run to that worker: never two at once.
+// the previous worker is still finishing hands the run to that worker: never two at once. The
+// worker's rounds run `plan`; one handed to a worker still finishing keeps that worker's own.
 void start_auto(const std::shared_ptr<LogSink>& log, const std::shared_ptr<RoundInterval>& loop_min,
-                const std::shared_ptr<Account>& account, WorkerOptions options = {});
+                const std::shared_ptr<Account>& account, const RoundPlan& plan,
+                WorkerOptions options = {});
 
 // Asks the worker to stop after its round or within one pause of its wait.
 void stop_auto(const AppState& app, const std::shared_ptr<Account>& account);

@@ -1,21 +1,10 @@
 #include "engine/extended_catalogue.h"
 
 #include <algorithm>
-#include <atomic>
 
 #include "data/game_data.h"
 
 namespace omra {
-namespace {
-
-std::atomic<ExtendedTaskRunner>& runner_slot() {
-  // Never destroyed: a detached worker may still run a round while the program
-  // exits.
-  static auto& slot = *new std::atomic<ExtendedTaskRunner>(nullptr);
-  return slot;
-}
-
-}  // namespace
 
 std::vector<std::string> extended_codes_in(const Json& catalogue) {
   std::vector<std::string> codes;
@@ -39,14 +28,6 @@ const std::vector<std::string>& extended_task_codes() {
 bool is_extended_task(std::string_view code) {
   const auto& codes = extended_task_codes();
   return std::find(codes.begin(), codes.end(), code) != codes.end();
-}
-
-void plug_extended_tasks(ExtendedTaskRunner runner) {
-  runner_slot().store(runner);
-}
-
-void dispatch_extended_task(const AutoCtx& ctx, const std::string& code, const Json& cfg) {
-  if (const ExtendedTaskRunner runner = runner_slot().load()) runner(ctx, code, cfg);
 }
 
 }  // namespace omra

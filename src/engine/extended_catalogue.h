@@ -1,7 +1,7 @@
 #pragma once
 // The extended tasks: catalogue tasks marked "tp" that the engine runs with the game's own
 // commands instead of the assistant system. Their work lives in layers above the engine, so
-// the round reaches it through one plug-in point that start-up fills; empty, it runs nothing.
+// the round gets its runner handed in (see round_plan.h).
 
 #include <string>
 #include <string_view>
@@ -24,11 +24,5 @@ bool is_extended_task(std::string_view code);
 
 // One extended task: the context, its code and the round's settings copy.
 using ExtendedTaskRunner = void (*)(const AutoCtx& ctx, const std::string& code, const Json& cfg);
-
-// Meant for start-up, before any worker runs.
-void plug_extended_tasks(ExtendedTaskRunner runner);
-
-// Runs the plugged runner for one selected extended task, or nothing.
-void dispatch_extended_task(const AutoCtx& ctx, const std::string& code, const Json& cfg);
 
 }  // namespace omra

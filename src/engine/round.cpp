@@ -25,8 +25,8 @@ void store_cached_player(Account& account, const Client& client) {
 
 }  // namespace
 
-void run_round(const std::shared_ptr<Account>& account, const std::shared_ptr<LogSink>& log,
-               std::uint64_t round_number) {
+void run_round(const RoundPlan& plan, const std::shared_ptr<Account>& account,
+               const std::shared_ptr<LogSink>& log, std::uint64_t round_number) {
   const std::string tag = account_tag(*account);
   const std::string number = std::to_string(round_number);
   log_line(log, tag, "— Vòng " + number + " · " + clock_hms() + " —");
@@ -49,9 +49,10 @@ void run_round(const std::shared_ptr<Account>& account, const std::shared_ptr<Lo
   const TaskSplit split = split_tasks(selected, is_extended_task);
 
   if (!split.assistant.empty()) run_assistant(*ctx, split.assistant, cfg);
-  for (const std::string& code : split.extended) dispatch_extended_task(*ctx, code, cfg);
+  if (plan.extended_tasks)
+    for (const std::string& code : split.extended) plan.extended_tasks(*ctx, code, cfg);
   run_pha1_block(*ctx, cfg);
-  run_phase_drivers(*ctx, phase_vars(cfg));
+  run_phase_drivers(plan.phases, *ctx, phase_vars(cfg));
 
   if (const Result<JsonPtr> fetched = fetch_player(*client); fetched && *fetched)
     store_cached_player(*account, *client);

@@ -5,12 +5,15 @@
 #include <cstdint>
 #include <memory>
 
+#include "engine/round_plan.h"
+
 namespace omra {
 
 struct Account;
 struct LogSink;
 
-void run_round(const std::shared_ptr<Account>& account, const std::shared_ptr<LogSink>& log,
-               std::uint64_t round_number);
+// `plan` holds the drivers the round runs after its own work and the Pha 1 block.
+void run_round(const RoundPlan& plan, const std::shared_ptr<Account>& account,
+               const std::shared_ptr<LogSink>& log, std::uint64_t round_number);
 
 }  // namespace omra

@@ -22,12 +22,12 @@ void write_round_interval(AppState& app, std::int64_t minutes) {
 
 void start_selected(AppState& app) {
   if (const std::shared_ptr<Account> a = selected_account(app))
-    start_auto(app.log, app.loop_min, a);
+    start_auto(app.log, app.loop_min, a, app.round_plan);
 }
 
 void start_all(AppState& app) {
   const std::vector<std::shared_ptr<Account>> all = app.accounts;
-  for (const auto& a : all) start_auto(app.log, app.loop_min, a);
+  for (const auto& a : all) start_auto(app.log, app.loop_min, a, app.round_plan);
   log_line(app.log, std::nullopt,
            fill_template(text::kAutoAllStarted, {std::to_string(all.size())}));
 }
@@ -50,7 +50,7 @@ void auto_start_step(AppState& app) {
   if (!app.auto_on_open || app.auto_started) return;
   app.auto_started = true;
   const std::vector<std::shared_ptr<Account>> all = app.accounts;
-  for (const auto& a : all) start_auto(app.log, app.loop_min, a);
+  for (const auto& a : all) start_auto(app.log, app.loop_min, a, app.round_plan);
 }
 
 void save_configuration(AppState& app) {

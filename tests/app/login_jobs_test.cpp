@@ -17,10 +17,10 @@
 namespace omra {
 namespace {
 
-using ::testing::Contains;
-using ::testing::ElementsAre;
 using test::FakeGameServer;
 using test::FakeReply;
+using ::testing::Contains;
+using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::StartsWith;
 
@@ -293,13 +293,13 @@ TEST_F(LoginJob, NoPasswordOrTokenIsPrintedOrLogged) {
   auto account = new_account("an", password, "s2");
   login_job(log, account, options());
   register_job(new_account("moi", password, "s1"), log, options());
-  // The worker's own login and a whole round with the default settings.
+  // The worker's own login and a whole round with the default settings (Pha 1 alone).
   auto worked = new_account("bon", password, "s3");
   WorkerOptions worker;
   worker.pauses_per_unit = 1;
   worker.pause = std::chrono::milliseconds(1);
   worker.client = options();
-  start_auto(log, std::make_shared<RoundInterval>(0), worked, worker);
+  start_auto(log, std::make_shared<RoundInterval>(0), worked, RoundPlan{}, worker);
   const bool round_done = test::eventually([&] { return worked->round_counter.load() >= 2; });
   stop_auto(log, worked);
   const bool worker_ended = test::eventually([&] { return !worked->worker_alive.load(); });

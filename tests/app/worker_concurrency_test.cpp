@@ -78,7 +78,7 @@ TEST(WorkerConcurrency, StartStopLogoutStormsLeaveOneWorkerAndEndStopped) {
           const int i = static_cast<int>(rng() % kAccounts);
           const unsigned pick = rng() % 10;
           if (pick < 5) {
-            start_auto(log, loop_min, accounts[i], options[i]);
+            start_auto(log, loop_min, accounts[i], RoundPlan{}, options[i]);
           } else if (pick < 8) {
             stop_auto(log, accounts[i]);
           } else {
@@ -93,7 +93,8 @@ TEST(WorkerConcurrency, StartStopLogoutStormsLeaveOneWorkerAndEndStopped) {
   }
   // Whatever state the storm left, a start brings every account to its rounds; the final stop
   // then lands while workers are busy.
-  for (int i = 0; i < kAccounts; ++i) start_auto(log, loop_min, accounts[i], options[i]);
+  for (int i = 0; i < kAccounts; ++i)
+    start_auto(log, loop_min, accounts[i], RoundPlan{}, options[i]);
   for (int i = 0; i < kAccounts; ++i)
     ASSERT_TRUE(eventually([&] { return accounts[i]->round_counter.load() > 0; }, kLimit));
 
@@ -128,7 +129,7 @@ TEST(WorkerConcurrency, LogoutDuringLoginLeavesTheAccountLoggedOut) {
   options.client.keepalive_pauses = 1;
   options.client.keepalive_pause = 100ms;
 
-  start_auto(log, loop_min, account, options);
+  start_auto(log, loop_min, account, RoundPlan{}, options);
   ASSERT_TRUE(server.wait_for("/api/auth/ticket", 1));
   log_out(log, account);
   ASSERT_TRUE(eventually([&] { return !account->worker_alive.load(); }, kLimit));

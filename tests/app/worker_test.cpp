@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/records/account.h"
+#include "app/records/auto_ctx.h"
 #include "app/records/log.h"
 #include "client/commands.h"
 #include "data/json_fields.h"
@@ -31,6 +32,8 @@ struct WorkerFixture : ::testing::Test {
   std::shared_ptr<LogSink> log = make_log_sink(-1);
   std::shared_ptr<RoundInterval> loop_min = std::make_shared<RoundInterval>(0);
   std::shared_ptr<Account> account = make_account("tester", "pw", "s1", quiet_cfg());
+  // The round's own work and the Pha 1 block: what the worker does around them is the subject.
+  const RoundPlan plan{};
 
   WorkerOptions options(int pauses = 1, std::chrono::milliseconds pause = 1ms) {
     WorkerOptions o;
@@ -60,8 +63,8 @@ struct WorkerFixture : ::testing::Test {
 };
 
 TEST_F(WorkerFixture, LogsInRunsRoundsAndStops) {
-  start_auto(log, loop_min, account, options());
-  start_auto(log, loop_min, account, options());  // already running: nothing
+  start_auto(log, loop_min, account, plan, options());
+  start_auto(log, loop_min, account, plan, options());  // already running: nothing
   ASSERT_TRUE(eventually([&] { return lines_with("✔ Vòng 3 xong").size() == 1; }));
   stop_and_wait();
   EXPECT_FALSE(account->running.load());
@@ -74,22 +77,44 @@ TEST_F(WorkerFixture, LogsInRunsRoundsAndStops) {
   EXPECT_EQ(account->status.get(), kStatusLoggedIn);
   // Stopping does not log out: the next start reuses the session and numbers go on.
   const std::uint64_t done = account->round_counter.load();
-  start_auto(log, loop_min, account, options());
+  start_auto(log, loop_min, account, plan, options());
   ASSERT_TRUE(
       eventually([&] { return !lines_with("— Vòng " + std::to_string(done + 1) + " ·").empty(); }));
   stop_and_wait();
   EXPECT_EQ(server.count("/api/portal/login"), 1u);
 }
 
+void pha2_probe(const AutoCtx& ctx, const Json&) {
+  ctx.log("  · (thử) Pha 2");
+}
+void extended_probe(const AutoCtx& ctx, const std::string& code, const Json&) {
+  ctx.log("  · (thử) việc mở rộng " + code);
+}
+
+TEST_F(WorkerFixture, RoundsRunThePlanOfTheStart) {
+  Json cfg = quiet_cfg();
+  cfg["chon"]["qua_thieu"] = 1;
+  cfg["p2_tech"] = Json::array({31});
+  account->cfg.set(cfg);
+  RoundPlan probes;
+  probes.phases[0] = pha2_probe;
+  probes.extended_tasks = extended_probe;
+  start_auto(log, loop_min, account, probes, options());
+  ASSERT_TRUE(eventually([&] { return lines_with("✔ Vòng 2 xong").size() == 1; }));
+  stop_and_wait();
+  EXPECT_GE(lines_with("(thử) Pha 2").size(), 2u);
+  EXPECT_GE(lines_with("(thử) việc mở rộng qua_thieu").size(), 2u);
+}
+
 TEST_F(WorkerFixture, LogsInAgainAfterALogout) {
   loop_min->set(-5);  // below 0 counts as 0: rounds follow each other
-  start_auto(log, loop_min, account, options());
+  start_auto(log, loop_min, account, plan, options());
   ASSERT_TRUE(eventually([&] { return account->round_counter.load() >= 2; }));
   stop_and_wait();
   AccountSession taken = take_session(*account);
   ASSERT_TRUE(taken.client);
   taken.client->keepalive_stop->store(true);
-  start_auto(log, loop_min, account, options());
+  start_auto(log, loop_min, account, plan, options());
   ASSERT_TRUE(eventually([&] { return server.count("/api/portal/login") == 2; }));
   ASSERT_TRUE(eventually([&] { return account_has_client(*account); }));
   stop_and_wait();
@@ -97,7 +122,7 @@ TEST_F(WorkerFixture, LogsInAgainAfterALogout) {
 
 TEST_F(WorkerFixture, FailedLoginEndsTheWorker) {
   server.script("/api/portal/login", FakeReply::json({{"message", "Sai mật khẩu"}}));
-  start_auto(log, loop_min, account, options());
+  start_auto(log, loop_min, account, plan, options());
   ASSERT_TRUE(eventually([&] { return !account->worker_alive.load(); }));
   EXPECT_FALSE(account->running.load());
   EXPECT_EQ(lines_with("✖ Đăng nhập lại tester@s1 thất bại: Sai mật khẩu").size(), 1u);
@@ -107,7 +132,7 @@ TEST_F(WorkerFixture, FailedLoginEndsTheWorker) {
 
 TEST_F(WorkerFixture, UnreadablePasswordIsNeverSent) {
   account = make_account("tester", "", "s1", quiet_cfg(), "omra-protected:v1:AAAA", true);
-  start_auto(log, loop_min, account, options());
+  start_auto(log, loop_min, account, plan, options());
   ASSERT_TRUE(eventually([&] { return !account->worker_alive.load(); }));
   EXPECT_FALSE(account->running.load());
   EXPECT_EQ(lines_with("✖ Không giải mã được mật khẩu của tester@s1").size(), 1u);
@@ -116,7 +141,7 @@ TEST_F(WorkerFixture, UnreadablePasswordIsNeverSent) {
 
 TEST_F(WorkerFixture, StopDuringTheWaitEndsWithoutPlayerRefresh) {
   loop_min->set(1);
-  start_auto(log, loop_min, account, options(120, 50ms));  // 6 s per unit
+  start_auto(log, loop_min, account, plan, options(120, 50ms));  // 6 s per unit
   ASSERT_TRUE(eventually([&] { return lines_with("✔ Vòng 1 xong").size() == 1; }));
   const std::size_t player_reads = server.count("/api/game/player");
   const auto asked = std::chrono::steady_clock::now();
@@ -128,7 +153,7 @@ TEST_F(WorkerFixture, StopDuringTheWaitEndsWithoutPlayerRefresh) {
 
 TEST_F(WorkerFixture, WaitIsUnitsTimesPauses) {
   loop_min->set(2);
-  start_auto(log, loop_min, account, options(60, 2ms));  // at least 240 ms between rounds
+  start_auto(log, loop_min, account, plan, options(60, 2ms));  // at least 240 ms between rounds
   ASSERT_TRUE(eventually([&] { return lines_with("✔ Vòng 1 xong").size() == 1; }));
   const auto first = std::chrono::steady_clock::now();
   ASSERT_TRUE(eventually([&] { return !lines_with("— Vòng 2 ·").empty(); }));
@@ -149,7 +174,7 @@ TEST_F(WorkerFixture, StoresTheMergedPlayerAfterItsRefresh) {
     stop_auto(log, account);
     return FakeReply::json({{"player", partial}, {"snap", "s1.3"}, {"giuNguyen", {"generals"}}});
   });
-  start_auto(log, loop_min, account, options());
+  start_auto(log, loop_min, account, plan, options());
   ASSERT_TRUE(eventually([&] { return !account->worker_alive.load(); }));
   EXPECT_EQ(reads.load(), 3);
   const JsonPtr p = account->player.get();
@@ -163,10 +188,10 @@ TEST_F(WorkerFixture, StartAfterStopWhileInRoundLeavesOneWorker) {
   Json cfg = quiet_cfg();
   cfg["vars"]["qua_online"] = true;
   account->cfg.set(cfg);
-  start_auto(log, loop_min, account, options());
+  start_auto(log, loop_min, account, plan, options());
   ASSERT_TRUE(server.wait_for("online_gift_state", 1));
   stop_auto(log, account);
-  start_auto(log, loop_min, account, options());  // handed to the worker still in its round
+  start_auto(log, loop_min, account, plan, options());  // handed to the worker still in its round
   ASSERT_TRUE(server.wait_for("online_gift_state", 3));
   stop_and_wait();
   // One worker: the rounds never overlapped, so each opening line was followed by its closing.
@@ -182,7 +207,7 @@ TEST_F(WorkerFixture, StopDuringLoginKeepsTheSessionButRunsNoRound) {
   server.script(
       "/api/auth/ticket",
       FakeReply::json({{"token", "t"}, {"player", FakeGameServer::default_player()}}).after(300ms));
-  start_auto(log, loop_min, account, options());
+  start_auto(log, loop_min, account, plan, options());
   ASSERT_TRUE(server.wait_for("/api/auth/ticket", 1));
   stop_auto(log, account);
   ASSERT_TRUE(eventually([&] { return !account->worker_alive.load(); }));

@@ -34,7 +34,8 @@ class Pha1Round : public EngineFixture {
  protected:
   void run(Json cfg) {
     account->cfg.set(std::move(cfg));
-    run_round(account, sink, 1);
+    // No phase drivers: the switches keep them from being due anyway.
+    run_round(RoundPlan{}, account, sink, 1);
   }
 };
 

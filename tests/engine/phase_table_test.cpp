@@ -42,22 +42,20 @@ void record(const AutoCtx&, const Json&) {
 
 using PhaseTable = EngineFixture;
 
-TEST_F(PhaseTable, RunsPluggedDriversOfDuePhasesInOrderOnce) {
+TEST_F(PhaseTable, RunsGivenDriversOfDuePhasesInOrderOnce) {
   std::vector<std::string> calls;
   g_calls = &calls;
-  // Nothing plugged: nothing runs, whatever is due.
-  run_phase_drivers(*ctx, Json{{"p2_a", true}, {"p6_a", true}});
+  // No drivers: nothing runs, whatever is due.
+  run_phase_drivers(PhaseDrivers{}, *ctx, Json{{"p2_a", true}, {"p6_a", true}});
   EXPECT_TRUE(calls.empty());
 
-  plug_phase_driver("p2_", record<2>);
-  plug_phase_driver("p4_", record<4>);
-  plug_phase_driver("p6_", record<6>);
-  plug_phase_driver("p7_", record<7>);
+  // p3_ is due but has no driver.
+  const PhaseDrivers drivers{record<2>, nullptr, record<4>, nullptr, record<6>};
   run_phase_drivers(
-      *ctx, Json{{"p2_a", true}, {"p2_b", true}, {"p3_a", true}, {"p6_a", 1}, {"p4_a", false}});
+      drivers, *ctx,
+      Json{{"p2_a", true}, {"p2_b", true}, {"p3_a", true}, {"p6_a", 1}, {"p4_a", false}});
   EXPECT_EQ(calls, (std::vector<std::string>{"p2", "p6"}));
 
-  for (const auto prefix : kPhasePrefixes) plug_phase_driver(prefix, nullptr);
   g_calls = nullptr;
 }
 

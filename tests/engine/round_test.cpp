@@ -6,7 +6,7 @@
 #include <limits>
 
 #include "engine/extended_catalogue.h"
-#include "engine/phase_table.h"
+#include "engine/round_plan.h"
 #include "engine/switches.h"
 #include "engine_fixture.h"
 
@@ -27,7 +27,7 @@ Json phases_off(Json vars) {
   return vars;
 }
 
-// The plugged drivers only say that they were called, and with what.
+// The plan's drivers only say that they were called, and with what.
 void extended_probe(const AutoCtx& ctx, const std::string& code, const Json&) {
   ctx.log("  · (thử) việc mở rộng " + code);
 }
@@ -37,26 +37,17 @@ void phase_probe(const AutoCtx& ctx, const Json& vars) {
           dump_json(vars["p3_ban_tokens"]));
 }
 
+const RoundPlan kProbes{
+    .phases = {phase_probe<2>, phase_probe<3>, phase_probe<4>, phase_probe<5>, phase_probe<6>},
+    .extended_tasks = extended_probe,
+};
+
 class Round : public EngineFixture {
  protected:
-  void SetUp() override {
-    EngineFixture::SetUp();
-    plug_extended_tasks(extended_probe);
-    plug_phase_driver("p2_", phase_probe<2>);
-    plug_phase_driver("p3_", phase_probe<3>);
-    plug_phase_driver("p4_", phase_probe<4>);
-    plug_phase_driver("p5_", phase_probe<5>);
-    plug_phase_driver("p6_", phase_probe<6>);
-  }
-  void TearDown() override {
-    plug_extended_tasks(nullptr);
-    for (const auto prefix : kPhasePrefixes) plug_phase_driver(prefix, nullptr);
-  }
-
   void run(Json cfg, std::uint64_t number = 1) {
     cfg.emplace("p2_tech", Json::array());
     account->cfg.set(std::move(cfg));
-    run_round(account, sink, number);
+    run_round(kProbes, account, sink, number);
   }
 };
 
@@ -166,7 +157,7 @@ TEST_F(Round, EveryPha1TaskOnWithDefaultReplies) {
 
 TEST_F(Round, DefaultTechnologyListAloneRunsPha2) {
   account->cfg.set(Json{{"vars", phases_off(pha1_off())}});
-  run_round(account, sink, 1);
+  run_round(kProbes, account, sink, 1);
   const std::string t = transcript();
   EXPECT_NE(t.find("(thử) Pha 2 {} []"), std::string::npos) << t;
   EXPECT_EQ(t.find("(thử) Pha 3"), std::string::npos) << t;
@@ -203,7 +194,7 @@ TEST_F(Round, HostileSettingsAndPlayerNeverStopTheRound) {
                         {"troops", 12},
                         {"sell", Json::object()},
                         {"p2_tech", nullptr}});
-  run_round(account, sink, UINT64_MAX);
+  run_round(kProbes, account, sink, UINT64_MAX);
   const std::string t = transcript();
   EXPECT_NE(t.find("✔ Vòng 18446744073709551615 xong (1 việc Trợ thủ đã chọn)."), std::string::npos)
       << t;

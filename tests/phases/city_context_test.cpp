@@ -39,17 +39,16 @@ TEST_F(CityContextTest, PlayerReadsAreLenient) {
   EXPECT_TRUE(player_generals(ctx_).empty());
 }
 
-// Plugged into the round's phase table, the driver runs for a technology list alone and, with
-// every switch off, writes only its header.
+// In the round's phase table, the driver runs for a technology list alone and, with every
+// switch off, writes only its header.
 TEST_F(CityContextTest, DriverFitsThePhaseTable) {
-  plug_phase_driver("p2_", pha2_driver);
-  run_phase_drivers(ctx_, Json{{"p2_tu_dong", false},
-                               {"p2_chua_thuong", false},
-                               {"p2_sua_tuong", false},
-                               {"p2_chieu_mo", false},
-                               {"p2_tech", {31, 32, 33, 34}},
-                               {"p2_muc_tieu_linh", Json::object()}});
-  plug_phase_driver("p2_", nullptr);
+  run_phase_drivers(PhaseDrivers{pha2_driver}, ctx_,
+                    Json{{"p2_tu_dong", false},
+                         {"p2_chua_thuong", false},
+                         {"p2_sua_tuong", false},
+                         {"p2_chieu_mo", false},
+                         {"p2_tech", {31, 32, 33, 34}},
+                         {"p2_muc_tieu_linh", Json::object()}});
   EXPECT_EQ(lines_, std::vector<std::string>{"— Pha 2: Phát triển thành —"});
   EXPECT_TRUE(sent().empty());
 }

@@ -17,20 +17,11 @@ namespace {
 static_assert(std::is_same_v<decltype(&pha3_driver), PhaseDriver>);
 static_assert(std::is_same_v<decltype(&pha6_driver), PhaseDriver>);
 
+// Pha 3 to Pha 6; Pha 2 has tests of its own.
+const PhaseDrivers kDrivers{nullptr, pha3_driver, pha4_driver, pha5_driver, pha6_driver};
+
 class ThroughThePhaseTable : public DriverTest {
  protected:
-  void SetUp() override {
-    DriverTest::SetUp();
-    plug_phase_driver("p3_", pha3_driver);
-    plug_phase_driver("p4_", pha4_driver);
-    plug_phase_driver("p5_", pha5_driver);
-    plug_phase_driver("p6_", pha6_driver);
-  }
-  void TearDown() override {
-    for (const auto prefix : kPhasePrefixes) plug_phase_driver(prefix, nullptr);
-    DriverTest::TearDown();
-  }
-
   std::vector<std::string> headers() const {
     std::vector<std::string> out;
     for (const std::string& l : lines)
@@ -41,7 +32,7 @@ class ThroughThePhaseTable : public DriverTest {
 
 TEST_F(ThroughThePhaseTable, DefaultSettingsRunEveryDriverInOrder) {
   set_player(FakeGameServer::default_player());
-  run_phase_drivers(ctx, phase_vars(Json::object()));
+  run_phase_drivers(kDrivers, ctx, phase_vars(Json::object()));
   EXPECT_EQ(headers(), (std::vector<std::string>{
                            "— Pha 3: Tướng & trang bị —",
                            "— Pha 4: Quân sự & thế giới —",
@@ -74,7 +65,7 @@ TEST_F(ThroughThePhaseTable, ASellListAloneRunsPha3) {
   Json vars_cfg{{"sell", "7"}, {"vars", Json::object()}};
   for (const SwitchSection& section : kPhaSections)
     for (const SwitchRow& row : section.rows) vars_cfg["vars"][std::string(row.key)] = false;
-  run_phase_drivers(ctx, phase_vars(vars_cfg));
+  run_phase_drivers(kDrivers, ctx, phase_vars(vars_cfg));
   EXPECT_EQ(headers(), (std::vector<std::string>{"— Pha 3: Tướng & trang bị —"}));
   // With "p3_ban_do" off the list is not used.
   EXPECT_TRUE(sent().empty());

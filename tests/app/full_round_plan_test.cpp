@@ -1,4 +1,4 @@
-#include "app/engine_plugins.h"
+#include "app/full_round_plan.h"
 
 #include "engine/extended_catalogue.h"
 #include "engine/phase_table.h"
@@ -16,42 +16,35 @@ namespace {
 using Lines = std::vector<std::string>;
 using Sent = std::vector<SentCommand>;
 
-void unplug_everything() {
-  for (const auto prefix : kPhasePrefixes) plug_phase_driver(prefix, nullptr);
-  plug_extended_tasks(nullptr);
-}
-
-class EnginePluginsTest : public Pha2Fixture {
+class FullRoundPlanTest : public Pha2Fixture {
  protected:
-  EnginePluginsTest() { unplug_everything(); }
-  ~EnginePluginsTest() override { unplug_everything(); }
-
   // What the round does with the selection between the assistant system and Pha 1.
-  void run_selected_extended_tasks(const Json& cfg) {
+  void run_selected_extended_tasks(const RoundPlan& plan, const Json& cfg) {
+    if (!plan.extended_tasks) return;
     for (const std::string& code : split_tasks(selected_tasks(cfg), is_extended_task).extended)
-      dispatch_extended_task(ctx_, code, cfg);
+      plan.extended_tasks(ctx_, code, cfg);
   }
 };
 
-TEST_F(EnginePluginsTest, EveryPhaseOfTheTableGetsItsDriver) {
-  install_engine_plugins();
+TEST_F(FullRoundPlanTest, EveryPhaseOfTheTableGetsItsDriver) {
+  const RoundPlan plan = full_round_plan();
   const PhaseDriver want[] = {pha2_driver, pha3_driver, pha4_driver, pha5_driver, pha6_driver};
   static_assert(std::size(want) == kPhasePrefixes.size());
   for (std::size_t i = 0; i < kPhasePrefixes.size(); ++i)
-    EXPECT_EQ(phase_driver(i), want[i]) << kPhasePrefixes[i];
+    EXPECT_EQ(plan.phases[i], want[i]) << kPhasePrefixes[i];
+  EXPECT_EQ(plan.extended_tasks, run_extended_task);
 }
 
-TEST_F(EnginePluginsTest, OnlyExtendedTasksSelectedNowDoesWork) {
+TEST_F(FullRoundPlanTest, OnlyExtendedTasksSelectedNowDoesWork) {
   set_player(city_player({{200, 1, 7}}));
   const Json cfg{{"chon", {{"dao_mo_xu", true}, {"noi_chinh_moi", 1}, {"xay_dung", 0}}},
                  {"ts", {{"noi_chinh_moi", {{"anDan", false}}}}}};
 
-  run_selected_extended_tasks(cfg);
-  EXPECT_TRUE(lines_.empty()) << "nothing is plugged before start-up";
+  run_selected_extended_tasks(RoundPlan{}, cfg);
+  EXPECT_TRUE(lines_.empty()) << "the empty plan runs no extended task";
   EXPECT_TRUE(server_.requests().empty());
 
-  install_engine_plugins();
-  run_selected_extended_tasks(cfg);
+  run_selected_extended_tasks(full_round_plan(), cfg);
   // Key order: "dao_mo_xu" before "noi_chinh_moi"; "xay_dung" is not selected.
   EXPECT_EQ(take_lines(),
             (Lines{"— Việc mở rộng (chạy bằng lệnh gốc): Đào mỏ xu —",
@@ -63,7 +56,7 @@ TEST_F(EnginePluginsTest, OnlyExtendedTasksSelectedNowDoesWork) {
   EXPECT_EQ(sent(), (Sent{{"hospital_heal", {{"mode", "normal"}}}}));
 }
 
-TEST_F(EnginePluginsTest, PhaSwitchesReachTheirDrivers) {
+TEST_F(FullRoundPlanTest, PhaSwitchesReachTheirDrivers) {
   set_player(city_player({{13, 1, 2}}));
   Json vars_cfg{{"vars", Json::object()}};
   for (const SwitchSection& section : kPhaSections)
@@ -72,8 +65,7 @@ TEST_F(EnginePluginsTest, PhaSwitchesReachTheirDrivers) {
   vars_cfg["vars"]["p6_hop_dong"] = true;
   vars_cfg["p2_tech"] = Json::array();
 
-  install_engine_plugins();
-  run_phase_drivers(ctx_, phase_vars(vars_cfg));
+  run_phase_drivers(full_round_plan().phases, ctx_, phase_vars(vars_cfg));
   EXPECT_EQ(
       take_lines(),
       (Lines{"— Pha 2: Phát triển thành —", "  · Chữa thương: chưa có Bệnh viện (200) — bỏ qua",
