@@ -6,9 +6,9 @@
 #include <utility>
 
 #include "app/records/account.h"
-#include "app/records/accounts_file.h"
 #include "app/records/log.h"
 #include "app/registry.h"
+#include "app/save_accounts.h"
 #include "settings/sections.h"
 #include "settings/settings_placement.h"
 #include "settings/settings_state.h"

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "app/records/account.h"
-#include "app/records/accounts_file.h"
 #include "app/records/log.h"
+#include "app/save_accounts.h"
 #include "app/worker.h"
 #include "ui_main/format.h"
 #include "ui_main/texts.h"

@@ -15,11 +15,10 @@
 
 #include <openssl/crypto.h>
 
-#include "app/app_state.h"
 #include "app/records/log.h"
-#include "data/regular_file.h"
 #include "app/records/settings_defaults.h"
 #include "data/json_fields.h"
+#include "data/regular_file.h"
 #include "data/saturating.h"
 #include "data/utc_offset.h"
 
@@ -328,11 +327,6 @@ bool save_accounts_to(const AccountsStore& store,
   }
   log_line_str(log, std::nullopt, kSavedLine);
   return true;
-}
-
-bool save_accounts(const AppState& app) {
-  const std::int64_t loop_min = app.loop_min ? app.loop_min->get() : kDefaultLoopMin;
-  return save_accounts_to(accounts_store(), app.accounts, loop_min, app.auto_on_open, app.log);
 }
 
 }  // namespace omra

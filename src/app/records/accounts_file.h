@@ -19,7 +19,6 @@
 
 namespace omra {
 
-struct AppState;
 struct LogSink;
 
 inline constexpr std::int64_t kDefaultLoopMin = 5;
@@ -89,6 +88,5 @@ std::optional<std::string> write_file_atomically(const std::filesystem::path& pa
 bool save_accounts_to(const AccountsStore& store,
                       const std::vector<std::shared_ptr<Account>>& accounts, std::int64_t loop_min,
                       bool auto_on_open, const std::shared_ptr<LogSink>& log);
-bool save_accounts(const AppState& app);
 
 }  // namespace omra
