@@ -1,11 +1,16 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds with AddressSanitizer and UndefinedBehaviorSanitizer and
-# runs every test, then builds the concurrency tests with ThreadSanitizer and runs them, then
-# builds release versions with both compilers, then runs each fuzz target for a short fixed time.
+# Installs what is missing, checks the layering of src/, builds with AddressSanitizer and
+# UndefinedBehaviorSanitizer and runs every test, then builds the concurrency tests with
+# ThreadSanitizer and runs them, then builds release versions with both compilers, then runs
+# each fuzz target for a short fixed time.
 set -euo pipefail
 cd "$(dirname "$0")"
 
 ./scripts/install-deps.sh
+
+# Before any build: the layers include downwards only and name what they include.
+echo "== Layer check"
+python3 scripts/check-layers.py
 
 jobs=$(nproc)
 fuzz_seconds=${OMRA_FUZZ_SECONDS:-30}
