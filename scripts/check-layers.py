@@ -15,6 +15,7 @@ Exit status 0 when all holds, 1 with one line per fault otherwise.
 Usage: check-layers.py [project-root]   (default: the folder above this script)
 """
 
+import glob
 import os
 import re
 import sys
@@ -86,6 +87,29 @@ def expand(token, variables, where, strict=True):
     return [re.sub(r"\$\{(\w+)\}", one, token)]
 
 
+def file_glob(mode, args, folder):
+    """What file(GLOB|GLOB_RECURSE <var> [CONFIGURE_DEPENDS] [RELATIVE <dir>] <pattern>...)
+    lists, as paths (absolute unless RELATIVE)."""
+    relative, patterns, i = None, [], 0
+    while i < len(args):
+        if args[i] == "CONFIGURE_DEPENDS":
+            pass
+        elif args[i] == "RELATIVE" and i + 1 < len(args):
+            relative = args[i + 1]
+            i += 1
+        else:
+            patterns.append(args[i])
+        i += 1
+    found = []
+    for pattern in patterns:
+        pattern = os.path.join(folder, pattern)
+        if mode == "GLOB_RECURSE":
+            head, tail = os.path.split(pattern)
+            pattern = os.path.join(head, "**", tail)
+        found += sorted(glob.glob(pattern, recursive=mode == "GLOB_RECURSE"))
+    return [os.path.relpath(f, relative) if relative else f for f in found]
+
+
 def read_layers(root):
     """{library: {"deps": [...], "folders": {...}, "file": ...}} from src/**/CMakeLists.txt."""
     src = os.path.join(root, "src")
@@ -109,6 +133,8 @@ def read_layers(root):
         for name, args in commands(text):
             if name == "set" and args:
                 variables[args[0]] = loose(args[1:])
+            elif name == "file" and len(args) >= 2 and args[0] in ("GLOB", "GLOB_RECURSE"):
+                variables[args[1]] = file_glob(args[0], loose(args[2:]), folder)
             elif name == "list" and len(args) >= 2 and args[0] in ("APPEND", "PREPEND"):
                 values = loose(args[2:])
                 old = variables.get(args[1], [])
@@ -238,7 +264,7 @@ def check(root):
     for component in cycles(layers.keys(), lib_deps):
         faults.append("cycle in the CMake dependencies: " + " ↔ ".join(component))
     if faults:
-        return faults  # without an order of the layers, "above" means nothing
+        return faults  # without one library per folder and an order of them, "above" means nothing
 
     folders, edges = read_includes(root)
     for component in cycles(folders, {f: set(e) for f, e in edges.items()}):
@@ -249,7 +275,7 @@ def check(root):
         ]
         faults.append("folder cycle " + " ↔ ".join(component) + ": " + "; ".join(shown))
 
-    above = {lib: reach(lib, lib_deps) for lib in layers}  # what each library stands on
+    below = {lib: reach(lib, lib_deps) for lib in layers}  # what each library stands on
     for here in sorted(edges):
         mine = folder_lib.get(here)
         for there, (path, include) in sorted(edges[here].items()):
@@ -260,7 +286,7 @@ def check(root):
                 faults.append(f"{path} includes {include}: no omra_layer builds {there}")
             elif theirs == mine:
                 continue
-            elif mine in above[theirs]:
+            elif mine in below[theirs]:
                 faults.append(f"{path} includes {include}: {there} ({theirs}) is a layer above "
                               f"{here} ({mine})")
             elif theirs not in layers[mine]["deps"]:
