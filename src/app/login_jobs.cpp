@@ -38,15 +38,6 @@ bool session_is(const Account& account, std::uint64_t generation, const Client& 
   });
 }
 
-bool is_lost_write(const ClientError& error) {
-  // Never destroyed: detached job threads may still ask at exit.
-  static const std::string* const prefix = [] {
-    const std::string t = lost_write_text("");
-    return new std::string(t.substr(0, t.find('(')));
-  }();
-  return error.message.starts_with(*prefix);
-}
-
 struct Session {
   std::shared_ptr<Client> client;
   JsonPtr player;
@@ -131,7 +122,7 @@ void register_job(std::shared_ptr<Account> account, std::shared_ptr<LogSink> log
     const Json body = {{"username", a.user}, {"password", a.password}};
     Result<Json> reply = http_request(*client, "POST", client->endpoints->path("registration"),
                                       body, std::nullopt, /*retry=*/false);
-    if (!reply && is_lost_write(reply.error())) {
+    if (!reply && reply.error().kind == ErrorKind::lost_write) {
       // Whether the account now exists shows in the login below.
       log_line(log, std::nullopt, reply.error().message);
     } else {

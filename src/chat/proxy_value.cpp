@@ -55,8 +55,8 @@ Result<ProxyTarget> parse_proxy_value(std::string_view value) {
   if (const auto scheme_end = value.find("://"); scheme_end != std::string_view::npos) {
     const std::string_view scheme = value.substr(0, scheme_end);
     if (!iequals(scheme, "http")) {
-      return fail("proxy scheme \"" + std::string(scheme) +
-                  "\" cannot carry a tunnel; use http://");
+      return fail(ErrorKind::bad_setting, "proxy scheme \"" + std::string(scheme) +
+                                              "\" cannot carry a tunnel; use http://");
     }
     rest = value.substr(scheme_end + 3);
   }
@@ -86,7 +86,7 @@ Result<ProxyTarget> parse_proxy_value(std::string_view value) {
   if (host.size() >= 2 && host.front() == '[' && host.back() == ']') {
     host = host.substr(1, host.size() - 2);
   }
-  if (host.empty()) return fail("proxy value names no host");
+  if (host.empty()) return fail(ErrorKind::bad_setting, "proxy value names no host");
   target.host = std::string(host);
   return target;
 }

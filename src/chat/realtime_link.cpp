@@ -32,7 +32,7 @@ Result<Socket> open_tunnel_or_direct(const RealtimeConfig& config, const std::at
   auto socket =
       tcp_connect(proxy->host, proxy->port, WaitLimit::after(config.connect_timeout, &stop));
   if (!socket) return socket.error();
-  if (stopped(stop)) return fail("stopped");
+  if (stopped(stop)) return fail(ErrorKind::stopped, "stopped");
   const WaitLimit reply_limit = WaitLimit::after(config.proxy_reply_timeout, &stop);
   if (auto sent = send_all(socket->fd(), proxy_connect_request(*proxy, config.host, config.port),
                            reply_limit);
@@ -43,7 +43,7 @@ Result<Socket> open_tunnel_or_direct(const RealtimeConfig& config, const std::at
   if (!reply) return reply.error();
   if (!proxy_reply_opens_tunnel(*reply)) {
     const std::string status = reply->substr(0, std::min(reply->find("\r\n"), std::size_t{200}));
-    return fail("proxy refused the tunnel: " + status);
+    return fail(ErrorKind::refused, "proxy refused the tunnel: " + status);
   }
   return socket;
 }
@@ -69,15 +69,16 @@ RealtimeConfig realtime_config(std::string_view web_origin, std::string_view rea
 Result<TlsStream> realtime_connect(const RealtimeConfig& config, const TlsContext& tls,
                                    std::string_view prefix, std::string_view token,
                                    const std::atomic<bool>& stop) {
-  if (!is_valid_dns_name(config.host)) return fail("realtime host is not a DNS name");
+  if (!is_valid_dns_name(config.host))
+    return fail(ErrorKind::bad_setting, "realtime host is not a DNS name");
   auto socket = open_tunnel_or_direct(config, stop);
   if (!socket) return socket.error();
-  if (stopped(stop)) return fail("stopped");
+  if (stopped(stop)) return fail(ErrorKind::stopped, "stopped");
   set_no_delay(socket->fd());
   auto stream = TlsStream::connect(tls, std::move(*socket), config.host,
                                    WaitLimit::after(config.tls_timeout, &stop));
   if (!stream) return stream.error();
-  if (stopped(stop)) return fail("stopped");
+  if (stopped(stop)) return fail(ErrorKind::stopped, "stopped");
   auto key = make_websocket_key();
   if (!key) return key.error();
   // The path carries the token: it goes on the wire and nowhere else.

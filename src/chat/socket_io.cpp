@@ -54,14 +54,14 @@ WaitResult wait_socket(int fd, short events, const WaitLimit& limit) {
   }
 }
 
-std::string wait_failure(WaitResult r, std::string_view step) {
+ClientError wait_failure(WaitResult r, std::string_view step) {
   switch (r) {
     case WaitResult::timed_out:
-      return std::string(step) + ": timed out";
+      return ClientError{ErrorKind::network, std::string(step) + ": timed out"};
     case WaitResult::stopped:
-      return std::string(step) + ": stopped";
+      return ClientError{ErrorKind::stopped, std::string(step) + ": stopped"};
     default:
-      return std::string(step) + ": " + std::strerror(errno);
+      return ClientError{ErrorKind::network, std::string(step) + ": " + std::strerror(errno)};
   }
 }
 
@@ -72,7 +72,7 @@ Result<Socket> tcp_connect(const std::string& host, std::uint16_t port, const Wa
   addrinfo* found = nullptr;
   const std::string service = std::to_string(port);
   if (const int rc = ::getaddrinfo(host.c_str(), service.c_str(), &hints, &found); rc != 0) {
-    return fail("cannot resolve " + host + ": " + gai_strerror(rc));
+    return fail(ErrorKind::network, "cannot resolve " + host + ": " + gai_strerror(rc));
   }
   const std::unique_ptr<addrinfo, decltype(&::freeaddrinfo)> list(found, &::freeaddrinfo);
   std::string last_error = "no address for " + host;
@@ -98,7 +98,7 @@ Result<Socket> tcp_connect(const std::string& host, std::uint16_t port, const Wa
     }
     last_error = std::string("connect: ") + std::strerror(err != 0 ? err : errno);
   }
-  return fail(last_error);
+  return fail(ErrorKind::network, last_error);
 }
 
 void set_no_delay(int fd) {
@@ -119,7 +119,7 @@ Result<void> send_all(int fd, std::string_view bytes, const WaitLimit& limit) {
       if (w != WaitResult::ready) return fail(wait_failure(w, "send"));
       continue;
     }
-    return fail(std::string("send: ") + std::strerror(errno));
+    return fail(ErrorKind::network, std::string("send: ") + std::strerror(errno));
   }
   return {};
 }
@@ -134,16 +134,16 @@ Result<std::string> read_head(int fd, std::size_t max_bytes, const WaitLimit& li
       if (head.size() >= 4 && head.compare(head.size() - 4, 4, "\r\n\r\n") == 0) return head;
       continue;
     }
-    if (n == 0) return fail("connection closed before the reply ended");
+    if (n == 0) return fail(ErrorKind::network, "connection closed before the reply ended");
     if (errno == EINTR) continue;
     if (errno == EAGAIN || errno == EWOULDBLOCK) {
       const WaitResult w = wait_socket(fd, POLLIN, limit);
       if (w != WaitResult::ready) return fail(wait_failure(w, "reply"));
       continue;
     }
-    return fail(std::string("recv: ") + std::strerror(errno));
+    return fail(ErrorKind::network, std::string("recv: ") + std::strerror(errno));
   }
-  return fail("reply head too long");
+  return fail(ErrorKind::too_large, "reply head too long");
 }
 
 }  // namespace omra

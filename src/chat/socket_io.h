@@ -64,7 +64,7 @@ Result<void> send_all(int fd, std::string_view bytes, const WaitLimit& limit);
 // head that is not complete within max_bytes fails, as does the end of the stream.
 Result<std::string> read_head(int fd, std::size_t max_bytes, const WaitLimit& limit);
 
-// Message for a failed wait, for the step it interrupted.
-std::string wait_failure(WaitResult r, std::string_view step);
+// The error of a failed wait, for the step it interrupted: stopped, or a network failure.
+ClientError wait_failure(WaitResult r, std::string_view step);
 
 }  // namespace omra

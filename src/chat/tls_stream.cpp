@@ -11,6 +11,8 @@
 #include <cerrno>
 #include <climits>
 #include <cstdint>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "data/embedded.h"
@@ -100,22 +102,19 @@ short ssl_wait_events(int e) {
   return 0;
 }
 
-// Waits as OpenSSL asks after a call that could not finish; false with *error set otherwise.
-bool wait_for_ssl(SSL* ssl, int fd, int rc, const WaitLimit& limit, std::string_view step,
-                  std::string* error) {
+// Waits as OpenSSL asks after a call that could not finish; the error when it cannot.
+std::optional<ClientError> wait_for_ssl(SSL* ssl, int fd, int rc, const WaitLimit& limit,
+                                        std::string_view step) {
   const int e = SSL_get_error(ssl, rc);
   const short events = ssl_wait_events(e);
   if (events == 0) {
-    *error = e == SSL_ERROR_ZERO_RETURN ? std::string(step) + ": connection closed"
-                                        : openssl_error(step);
-    return false;
+    return ClientError{ErrorKind::network, e == SSL_ERROR_ZERO_RETURN
+                                               ? std::string(step) + ": connection closed"
+                                               : openssl_error(step)};
   }
   const WaitResult w = wait_socket(fd, events, limit);
-  if (w != WaitResult::ready) {
-    *error = wait_failure(w, step);
-    return false;
-  }
-  return true;
+  if (w != WaitResult::ready) return wait_failure(w, step);
+  return std::nullopt;
 }
 
 }  // namespace
@@ -126,7 +125,7 @@ std::size_t builtin_root_count() {
 
 Result<TlsContext> TlsContext::create(std::string_view extra_anchors_pem) {
   SSL_CTX* raw = SSL_CTX_new(TLS_client_method());
-  if (raw == nullptr) return fail(openssl_error("TLS context"));
+  if (raw == nullptr) return fail(ErrorKind::local_failure, openssl_error("TLS context"));
   TlsContext ctx;
   ctx.ctx_.reset(raw, &SSL_CTX_free);
   SSL_CTX_set_min_proto_version(raw, TLS1_2_VERSION);
@@ -137,7 +136,8 @@ Result<TlsContext> TlsContext::create(std::string_view extra_anchors_pem) {
   for (X509* cert : builtin_roots()) X509_STORE_add_cert(store, cert);
   if (!extra_anchors_pem.empty()) {
     const auto extra = parse_pem_certificates(extra_anchors_pem);
-    if (extra.empty()) return fail("no certificate in the extra trust anchors");
+    if (extra.empty())
+      return fail(ErrorKind::bad_setting, "no certificate in the extra trust anchors");
     for (X509* cert : extra) {
       X509_STORE_add_cert(store, cert);
       X509_free(cert);
@@ -169,29 +169,29 @@ TlsStream::~TlsStream() {
 Result<TlsStream> TlsStream::connect(const TlsContext& ctx, Socket socket, const std::string& host,
                                      const WaitLimit& limit) {
   SSL* ssl = SSL_new(ctx.get());
-  if (ssl == nullptr) return fail(openssl_error("TLS session"));
+  if (ssl == nullptr) return fail(ErrorKind::local_failure, openssl_error("TLS session"));
   TlsStream stream(std::move(socket), ssl);
   BIO* bio = BIO_new(nosignal_method());
-  if (bio == nullptr) return fail(openssl_error("TLS socket"));
+  if (bio == nullptr) return fail(ErrorKind::local_failure, openssl_error("TLS socket"));
   BIO_set_data(bio, reinterpret_cast<void*>(static_cast<std::intptr_t>(stream.socket_.fd())));
   SSL_set_bio(ssl, bio, bio);
   if (SSL_set_tlsext_host_name(ssl, host.c_str()) != 1 || SSL_set1_host(ssl, host.c_str()) != 1) {
-    return fail(openssl_error("TLS server name"));
+    return fail(ErrorKind::local_failure, openssl_error("TLS server name"));
   }
   SSL_set_hostflags(ssl, X509_CHECK_FLAG_NO_PARTIAL_WILDCARDS);
   while (true) {
     const int rc = SSL_connect(ssl);
     if (rc == 1) break;
-    std::string error;
-    if (!wait_for_ssl(ssl, stream.socket_.fd(), rc, limit, "TLS handshake", &error)) {
+    if (auto error = wait_for_ssl(ssl, stream.socket_.fd(), rc, limit, "TLS handshake")) {
       const long verify = SSL_get_verify_result(ssl);
       if (verify != X509_V_OK) {
-        error += std::string(" (") + X509_verify_cert_error_string(verify) + ")";
+        error->message += std::string(" (") + X509_verify_cert_error_string(verify) + ")";
       }
-      return fail(error);
+      return fail(std::move(*error));
     }
   }
-  if (SSL_get_verify_result(ssl) != X509_V_OK) return fail("TLS certificate not trusted");
+  if (SSL_get_verify_result(ssl) != X509_V_OK)
+    return fail(ErrorKind::network, "TLS certificate not trusted");
   return stream;
 }
 
@@ -203,8 +203,8 @@ Result<void> TlsStream::write_all(std::string_view bytes, const WaitLimit& limit
       bytes.remove_prefix(static_cast<std::size_t>(rc));
       continue;
     }
-    std::string error;
-    if (!wait_for_ssl(ssl_, socket_.fd(), rc, limit, "send", &error)) return fail(error);
+    if (auto error = wait_for_ssl(ssl_, socket_.fd(), rc, limit, "send"))
+      return fail(std::move(*error));
   }
   return {};
 }
@@ -250,12 +250,11 @@ Result<std::string> TlsStream::read_head(std::size_t max_bytes, const WaitLimit&
       if (head.size() >= 4 && head.compare(head.size() - 4, 4, "\r\n\r\n") == 0) return head;
       continue;
     }
-    std::string error;
-    if (!wait_for_ssl(ssl_, socket_.fd(), rc, limit, "upgrade reply", &error)) {
-      return fail(error);
+    if (auto error = wait_for_ssl(ssl_, socket_.fd(), rc, limit, "upgrade reply")) {
+      return fail(std::move(*error));
     }
   }
-  return fail("upgrade reply head too long");
+  return fail(ErrorKind::too_large, "upgrade reply head too long");
 }
 
 }  // namespace omra

@@ -49,7 +49,7 @@ std::string upgrade_path(std::string_view prefix, std::string_view realtime_path
 Result<std::string> make_websocket_key() {
   std::array<unsigned char, 16> bytes{};
   if (RAND_bytes(bytes.data(), static_cast<int>(bytes.size())) != 1) {
-    return fail("no random bytes for the WebSocket key");
+    return fail(ErrorKind::local_failure, "no random bytes for the WebSocket key");
   }
   return base64_encode(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
@@ -83,7 +83,7 @@ Result<void> check_upgrade_reply(std::string_view reply, std::string_view key) {
   auto line_end = reply.find("\r\n");
   const std::string_view status = reply.substr(0, line_end);
   if (status.substr(0, 12) != "HTTP/1.1 101" || (status.size() > 12 && status[12] != ' ')) {
-    return fail("upgrade refused: " + std::string(status.substr(0, 200)));
+    return fail(ErrorKind::refused, "upgrade refused: " + std::string(status.substr(0, 200)));
   }
   bool upgrade = false;
   bool connection = false;
@@ -106,10 +106,12 @@ Result<void> check_upgrade_reply(std::string_view reply, std::string_view key) {
       have_accept = true;
     }
   }
-  if (!upgrade) return fail("upgrade reply without \"Upgrade: websocket\"");
-  if (!connection) return fail("upgrade reply without \"Connection: upgrade\"");
+  if (!upgrade)
+    return fail(ErrorKind::unexpected_reply, "upgrade reply without \"Upgrade: websocket\"");
+  if (!connection)
+    return fail(ErrorKind::unexpected_reply, "upgrade reply without \"Connection: upgrade\"");
   if (!have_accept || accept != websocket_accept(key)) {
-    return fail("upgrade reply with a wrong Sec-WebSocket-Accept");
+    return fail(ErrorKind::unexpected_reply, "upgrade reply with a wrong Sec-WebSocket-Accept");
   }
   return {};
 }

@@ -83,12 +83,11 @@ Result<Json> send_reply(Client& client, std::string_view name, const Json& args)
   if (v.is_object()) {
     const Json& ok = json_member(v, "ok");
     if (ok.is_boolean() && !ok.get<bool>()) {
-      ClientError e;
-      e.message = json_string(v, "message");
-      if (e.message.empty()) e.message = "Lệnh " + std::string(name) + " bị từ chối";
-      const Json& code = json_member(v, "code");
-      if (code.is_string()) e.code = code.get<std::string>();
-      return e;
+      std::string message = json_string(v, "message");
+      if (message.empty()) message = "Lệnh " + std::string(name) + " bị từ chối";
+      std::optional<std::string> code;
+      if (const Json& c = json_member(v, "code"); c.is_string()) code = c.get<std::string>();
+      return ClientError{ErrorKind::refused, std::move(message), std::move(code)};
     }
   }
   return reply;
@@ -187,7 +186,8 @@ Result<JsonPtr> static_document(Client& client) {
     return cached;
   auto reply = http_get(client, client.endpoints->path("rule_table"));
   if (!reply) return reply.error();
-  if (!reply->is_object()) return fail("Bảng luật của máy chủ không phải đối tượng JSON");
+  if (!reply->is_object())
+    return fail(ErrorKind::unexpected_reply, "Bảng luật của máy chủ không phải đối tượng JSON");
   auto doc = std::make_shared<const Json>(std::move(reply).value());
   client.session.with([&](ClientSession& s) { s.static_doc = doc; });
   return JsonPtr(doc);

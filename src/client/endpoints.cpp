@@ -89,7 +89,7 @@ Result<Endpoints> as_result(std::variant<Endpoints, std::vector<std::string>> ap
   std::string message;
   for (const std::string& p : std::get<std::vector<std::string>>(applied))
     message += (message.empty() ? "" : "; ") + p;
-  return fail(std::move(message));
+  return fail(ErrorKind::bad_setting, std::move(message));
 }
 
 struct ProcessEndpoints {

@@ -58,8 +58,8 @@ bool is_blank(std::string_view s) {
                      [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; });
 }
 
-ClientError plain(std::string message) {
-  return ClientError{std::move(message), {}, {}};
+std::uint16_t status_field(long status) {
+  return static_cast<std::uint16_t>(std::clamp<long>(status, 0, 65535));
 }
 
 }  // namespace
@@ -74,13 +74,12 @@ std::string lost_write_text(std::string_view description) {
 }
 
 ClientError error_reply(long status, const Json& body) {
-  ClientError e;
-  e.message = json_string(body, "message");
-  if (e.message.empty()) e.message = "HTTP " + std::to_string(status);
-  const Json& code = json_member(body, "code");
-  if (code.is_string() || code.is_number()) e.code = to_text(code);
-  e.status = static_cast<std::uint16_t>(std::clamp<long>(status, 0, 65535));
-  return e;
+  std::string message = json_string(body, "message");
+  if (message.empty()) message = "HTTP " + std::to_string(status);
+  std::optional<std::string> code;
+  if (const Json& c = json_member(body, "code"); c.is_string() || c.is_number()) code = to_text(c);
+  return ClientError{ErrorKind::http_status, std::move(message), std::move(code),
+                     status_field(status)};
 }
 
 Result<Json> reply_result(long status, std::string_view body, bool retry) {
@@ -89,15 +88,16 @@ Result<Json> reply_result(long status, std::string_view body, bool retry) {
   // Past the nesting cap a reply fails like one past the size cap, and is never resent.
   if (!blank && !parsed && json_too_deep(body)) {
     const std::string why = "JSON lồng quá " + std::to_string(kMaxJsonDepth) + " tầng";
-    return plain(retry ? network_error_text(why) : lost_write_text(why));
+    if (!retry) return ClientError{ErrorKind::lost_write, lost_write_text(why)};
+    return ClientError{ErrorKind::too_deep, network_error_text(why)};
   }
   if (status >= 400) return error_reply(status, parsed ? *parsed : Json(nullptr));
   if (blank) return Json(nullptr);
   if (!parsed) {
     // A page that is not JSON (a proxy's or a load balancer's) never counts as a done command.
-    ClientError e = plain("Phản hồi không phải JSON (HTTP " + std::to_string(status) + ")");
-    e.status = static_cast<std::uint16_t>(std::clamp<long>(status, 0, 65535));
-    return e;
+    return ClientError{ErrorKind::not_json,
+                       "Phản hồi không phải JSON (HTTP " + std::to_string(status) + ")",
+                       std::nullopt, status_field(status)};
   }
   return std::move(*parsed);
 }
@@ -108,10 +108,12 @@ Result<Json> http_request(Client& client, std::string_view method, std::string_v
   const std::string& web_origin = client.endpoints->web_origin;
   const auto home = origin_of(web_origin);
   if (!home || (home->scheme != "https" && home->scheme != "http"))
-    return plain(network_error_text("địa chỉ máy chủ không hợp lệ: " + web_origin));
+    return ClientError{ErrorKind::bad_setting,
+                       network_error_text("địa chỉ máy chủ không hợp lệ: " + web_origin)};
   // The host as the URL parser reads it, which is the host the request goes to.
   if (home->scheme == "http" && !is_loopback_host(home->host))
-    return plain(network_error_text("chỉ cho phép https:// (http:// chỉ với máy cục bộ)"));
+    return ClientError{ErrorKind::bad_setting,
+                       network_error_text("chỉ cho phép https:// (http:// chỉ với máy cục bộ)")};
 
   HttpExchange ex;
   ex.url = web_origin + std::string(path);
@@ -140,8 +142,10 @@ Result<Json> http_request(Client& client, std::string_view method, std::string_v
       HttpOutcome out = client.agent.perform(ex);
       if (!out.replied) {
         if (out.over_cap || !retry) {
-          if (!retry && out.may_have_reached) return plain(lost_write_text(out.error));
-          return plain(network_error_text(out.error));
+          if (!retry && out.may_have_reached)
+            return ClientError{ErrorKind::lost_write, lost_write_text(out.error)};
+          return ClientError{out.over_cap ? ErrorKind::too_large : ErrorKind::network,
+                             network_error_text(out.error)};
         }
         last_error = std::move(out.error);
         break;  // next attempt
@@ -150,9 +154,8 @@ Result<Json> http_request(Client& client, std::string_view method, std::string_v
       if (is_redirect(out.status) && (!retry || !out.redirect_url.empty())) {
         const auto target = retry ? origin_of(out.redirect_url) : std::nullopt;
         if (!target || redirects >= kMaxRedirects || *target != *home) {
-          ClientError e = plain("HTTP " + std::to_string(out.status));
-          e.status = static_cast<std::uint16_t>(out.status);
-          return e;
+          return ClientError{ErrorKind::http_status, "HTTP " + std::to_string(out.status),
+                             std::nullopt, status_field(out.status)};
         }
         ex.url = out.redirect_url;
         // As browsers do: 303 always, 301 and 302 for a POST, go on as a GET without body.
@@ -166,7 +169,7 @@ Result<Json> http_request(Client& client, std::string_view method, std::string_v
       return reply_result(out.status, out.body, retry);
     }
   }
-  return plain(network_error_text(last_error));
+  return ClientError{ErrorKind::network, network_error_text(last_error)};
 }
 
 }  // namespace omra

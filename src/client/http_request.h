@@ -27,7 +27,8 @@ Result<Json> http_request(Client& client, std::string_view method, std::string_v
 
 // The result of a reply read whole: below 400 its JSON (null for an empty body, an error for a
 // body that is not JSON), else the ClientError built from its "message" and "code". A body
-// nested past the cap fails as a network error (`retry` tells which of the two texts).
+// nested past the cap fails with a network text: too deep for a read, a lost write when
+// `retry` is clear.
 Result<Json> reply_result(long status, std::string_view body, bool retry = true);
 
 // The ClientError of a reply with status 400 or more, from its parsed body (null if not JSON).

@@ -33,7 +33,8 @@ Result<JsonPtr> portal_login(const std::shared_ptr<Client>& client, std::string_
 
   const std::string ticket = json_string(*portal, "ticket");
   if (ticket.empty())
-    return fail(non_empty_or(json_string(*portal, "message"), "Đăng nhập cổng thất bại"));
+    return fail(ErrorKind::refused,
+                non_empty_or(json_string(*portal, "message"), "Đăng nhập cổng thất bại"));
 
   const Json& servers = json_member(*portal, "servers");
   bool found = false;
@@ -46,7 +47,9 @@ Result<JsonPtr> portal_login(const std::shared_ptr<Client>& client, std::string_
       if (!found && id == server) found = true;
     }
   }
-  if (!found) return fail("Không thấy máy chủ " + std::string(server) + " (có: " + ids + ")");
+  if (!found)
+    return fail(ErrorKind::unknown_server,
+                "Không thấy máy chủ " + std::string(server) + " (có: " + ids + ")");
 
   const std::string prefix = server_prefix(server);
   const Json exchange_body = {{"thietBi", client->device_id}, {"ticket", ticket}};
@@ -56,7 +59,8 @@ Result<JsonPtr> portal_login(const std::shared_ptr<Client>& client, std::string_
 
   const std::string token = json_string(*exchange, "token");
   if (token.empty())
-    return fail(non_empty_or(json_string(*exchange, "message"), "Đổi ticket thất bại"));
+    return fail(ErrorKind::refused,
+                non_empty_or(json_string(*exchange, "message"), "Đổi ticket thất bại"));
 
   // Only an object replaces the cached player.
   JsonPtr player;

@@ -2,6 +2,7 @@
 // A value or a ClientError, in the manner of std::expected (which clang 14's library lacks).
 
 #include <cassert>
+#include <optional>
 #include <type_traits>
 #include <utility>
 #include <variant>
@@ -18,8 +19,8 @@ struct Failure {
 inline Failure fail(ClientError e) {
   return Failure{std::move(e)};
 }
-inline Failure fail(std::string message) {
-  return Failure{ClientError{std::move(message), {}, {}}};
+inline Failure fail(ErrorKind kind, std::string message) {
+  return Failure{ClientError{kind, std::move(message)}};
 }
 
 template <class T>
@@ -72,20 +73,19 @@ class [[nodiscard]] Result<void> {
   using value_type = void;
 
   Result() = default;
-  Result(Failure f) : error_(std::move(f.error)), ok_(false) {}
-  Result(ClientError e) : error_(std::move(e)), ok_(false) {}
+  Result(Failure f) : error_(std::move(f.error)) {}
+  Result(ClientError e) : error_(std::move(e)) {}
 
-  bool has_value() const { return ok_; }
-  explicit operator bool() const { return ok_; }
-  void value() const { assert(ok_); }
+  bool has_value() const { return !error_; }
+  explicit operator bool() const { return has_value(); }
+  void value() const { assert(has_value()); }
   const ClientError& error() const {
-    assert(!ok_);
-    return error_;
+    assert(!has_value());
+    return *error_;
   }
 
  private:
-  ClientError error_;
-  bool ok_ = true;
+  std::optional<ClientError> error_;
 };
 
 }  // namespace omra

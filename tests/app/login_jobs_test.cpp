@@ -202,6 +202,9 @@ TEST_F(RegisterJob, RefusalsAndWhatCountsAsSuccess) {
       {FakeReply::json({{"ok", false}, {"message", "Tên đã tồn tại"}}),
        "✖ Đăng ký thất bại: Tên đã tồn tại"},
       {FakeReply::json({{"message", "Máy chủ bận"}}, 500), "✖ Đăng ký thất bại: Máy chủ bận"},
+      // The server's own text is a refusal whatever it says.
+      {FakeReply::json({{"message", "Mất phản hồi sau khi gửi lệnh ghi (x)"}}, 500),
+       "✖ Đăng ký thất bại: Mất phản hồi sau khi gửi lệnh ghi (x)"},
       {FakeReply::json(Json::object()), ""},
       {FakeReply::json({{"ok", 0}}), ""},
       {FakeReply::json({{"ok", "false"}}), ""},

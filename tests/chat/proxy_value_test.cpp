@@ -39,7 +39,8 @@ TEST(ProxyValue, RefusesOtherSchemesAndMissingHost) {
   for (const char* bad : {"https://proxy.example:443", "socks5://127.0.0.1:1080", "ftp://x",
                           "http://", "http://user@:8080"}) {
     const auto got = parse_proxy_value(bad);
-    EXPECT_FALSE(got.has_value()) << bad;
+    ASSERT_FALSE(got.has_value()) << bad;
+    EXPECT_EQ(got.error().kind, ErrorKind::bad_setting) << bad;
   }
   EXPECT_NE(parse_proxy_value("socks5://h").error().message.find("socks5"), std::string::npos);
 }

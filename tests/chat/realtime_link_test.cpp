@@ -133,6 +133,7 @@ TEST(RealtimeWebSocket, UntrustedAuthorityFailsTheAttempt) {
   std::atomic<bool> stop{false};
   const auto stream = realtime_connect(config, *tls, "/s1", "tok", stop);
   ASSERT_FALSE(stream.has_value());
+  EXPECT_EQ(stream.error().kind, ErrorKind::network) << stream.error().message;
   EXPECT_NE(stream.error().message.find("TLS"), std::string::npos) << stream.error().message;
 }
 
@@ -144,6 +145,7 @@ TEST(RealtimeWebSocket, HostThatIsNotADnsNameFailsBeforeAnyConnection) {
   std::atomic<bool> stop{false};
   const auto stream = realtime_connect(config, *tls, "/s1", "tok", stop);
   ASSERT_FALSE(stream.has_value());
+  EXPECT_EQ(stream.error().kind, ErrorKind::bad_setting) << stream.error().message;
   EXPECT_NE(stream.error().message.find("DNS"), std::string::npos);
 }
 
@@ -214,7 +216,7 @@ TEST(RealtimeTimeouts, SilentPeersFailTheAttempt) {
     const auto began = std::chrono::steady_clock::now();
     const auto stream = realtime_connect(config, *tls, "/s1", "tok", stop);
     ASSERT_FALSE(stream.has_value()) << step;
-    EXPECT_EQ(stream.error().message, step + ": timed out");
+    EXPECT_EQ(stream.error(), (ClientError{ErrorKind::network, step + ": timed out"}));
     EXPECT_LT(std::chrono::steady_clock::now() - began, 60s) << step;
   };
   {
@@ -277,8 +279,7 @@ TEST(RealtimeProxy, WrongPasswordFailsTheAttempt) {
   ASSERT_FALSE(stream.has_value());
   // tinyproxy 1.11 answers a CONNECT with bad credentials with 401 rather than 407; either is a
   // refusal, never a tunnel.
-  EXPECT_EQ(stream.error().message.rfind("proxy refused the tunnel: HTTP/1.", 0), 0u)
-      << stream.error().message;
+  EXPECT_EQ(stream.error().kind, ErrorKind::refused) << stream.error().message;
 }
 
 // A proxy that records the first request head and answers it with a fixed reply.
@@ -348,6 +349,7 @@ TEST(RealtimeProxy, OtherSchemesAreRefused) {
   std::atomic<bool> stop{false};
   const auto stream = realtime_connect(test::local_config(1), *tls, "/s1", "tok", stop);
   ASSERT_FALSE(stream.has_value());
+  EXPECT_EQ(stream.error().kind, ErrorKind::bad_setting) << stream.error().message;
   EXPECT_NE(stream.error().message.find("socks5"), std::string::npos);
 }
 
@@ -357,6 +359,7 @@ struct RawRun {
   test::LinkCells cells = test::make_link_cells("/s1", "tok");
   std::optional<SessionEnd> end;
   std::string connect_error;
+  std::optional<ErrorKind> connect_kind;
 };
 
 // One set-up against the raw server and, when it succeeds, one session.
@@ -369,6 +372,7 @@ RawRun run_raw(const test::RawFrameServer& server, std::vector<Json> outgoing = 
                                  run.cells.items.token, *run.cells.items.stop);
   if (!stream) {
     run.connect_error = stream.error().message;
+    run.connect_kind = stream.error().kind;
     return run;
   }
   run.end = run_session(*stream, test::local_config(server.port()), run.cells.items);
@@ -380,8 +384,10 @@ TEST(RealtimeRaw, UpgradeRepliesThatMustFail) {
     const char* name;
     RawScript script;
     const char* reason;
+    ErrorKind kind;
   } cases[] = {
-      {"wrong accept", RawScript{RawScript::Reply::wrong_accept, "", {}, false, false}, "Accept"},
+      {"wrong accept", RawScript{RawScript::Reply::wrong_accept, "", {}, false, false}, "Accept",
+       ErrorKind::unexpected_reply},
       {"401 with 101 in it",
        RawScript{
            RawScript::Reply::custom,
@@ -389,14 +395,15 @@ TEST(RealtimeRaw, UpgradeRepliesThatMustFail) {
            {},
            false,
            false},
-       "401"},
+       "401", ErrorKind::refused},
       {"certificate for another name", RawScript{RawScript::Reply::good, "", {}, false, true},
-       "TLS"},
+       "TLS", ErrorKind::network},
   };
   for (const auto& c : cases) {
     test::RawFrameServer server({c.script});
     const RawRun run = run_raw(server);
     EXPECT_FALSE(run.end.has_value()) << c.name;
+    EXPECT_EQ(run.connect_kind, c.kind) << c.name << ": " << run.connect_error;
     EXPECT_NE(run.connect_error.find(c.reason), std::string::npos)
         << c.name << ": " << run.connect_error;
   }

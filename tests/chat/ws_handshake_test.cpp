@@ -42,31 +42,39 @@ TEST(WsHandshake, AcceptValueOfTheProtocolExample) {
 TEST(WsHandshake, ReplyChecks) {
   const std::string key = "dGhlIHNhbXBsZSBub25jZQ==";
   const std::string good_accept = "Sec-WebSocket-Accept: s3pPLMBiTxaQ9kYGzzhZRbK+xOo=\r\n";
-  const std::pair<std::string, bool> cases[] = {
+  // The kind of the failure; none for a reply that opens the link.
+  constexpr std::optional<ErrorKind> kOpens;
+  constexpr auto kRefused = ErrorKind::refused;
+  constexpr auto kWrong = ErrorKind::unexpected_reply;
+  const std::pair<std::string, std::optional<ErrorKind>> cases[] = {
       {"HTTP/1.1 101 Switching Protocols\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n" +
            good_accept + "\r\n",
-       true},
+       kOpens},
       {"HTTP/1.1 101\r\nupgrade: WebSocket\r\nconnection: keep-alive, UPGRADE\r\n" + good_accept +
            "\r\n",
-       true},
+       kOpens},
       {"HTTP/1.1 401 Unauthorized 101\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n" +
            good_accept + "\r\n",
-       false},
+       kRefused},
       {"HTTP/1.1 1010 Nope\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n" + good_accept + "\r\n",
-       false},
+       kRefused},
       {"HTTP/1.0 101 Switching\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n" + good_accept +
            "\r\n",
-       false},
-      {"HTTP/1.1 101 OK\r\nConnection: Upgrade\r\n" + good_accept + "\r\n", false},
+       kRefused},
+      {"HTTP/1.1 101 OK\r\nConnection: Upgrade\r\n" + good_accept + "\r\n", kWrong},
       {"HTTP/1.1 101 OK\r\nUpgrade: websocket\r\nConnection: keep-alive\r\n" + good_accept + "\r\n",
-       false},
-      {"HTTP/1.1 101 OK\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n\r\n", false},
+       kWrong},
+      {"HTTP/1.1 101 OK\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n\r\n", kWrong},
       {"HTTP/1.1 101 OK\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
        "Sec-WebSocket-Accept: AAAAAAAAAAAAAAAAAAAAAAAAAAA=\r\n\r\n",
-       false},
+       kWrong},
   };
-  for (const auto& [reply, ok] : cases) {
-    EXPECT_EQ(check_upgrade_reply(reply, key).has_value(), ok) << reply;
+  for (const auto& [reply, kind] : cases) {
+    const auto checked = check_upgrade_reply(reply, key);
+    ASSERT_EQ(checked.has_value(), !kind) << reply;
+    if (kind) {
+      EXPECT_EQ(checked.error().kind, *kind) << reply;
+    }
   }
 }
 

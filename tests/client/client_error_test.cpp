@@ -30,6 +30,7 @@ TEST(ClientError, FormsOfErrorReplies) {
   for (const auto& c : cases) {
     const auto r = reply_result(c.status, c.body);
     ASSERT_FALSE(r) << c.body;
+    EXPECT_EQ(r.error().kind, ErrorKind::http_status) << c.body;
     EXPECT_EQ(r.error().message, c.message) << c.body;
     EXPECT_EQ(r.error().code, c.code) << c.body;
     EXPECT_EQ(r.error().status, c.status) << c.body;
@@ -47,14 +48,16 @@ TEST(ClientError, SuccessBodies) {
   for (const char* body : {"<!doctype html><p>ok</p>", "{\"a\":", "ok", "{} {}"}) {
     const auto r = reply_result(200, body);
     ASSERT_FALSE(r) << body;
-    EXPECT_EQ(r.error().message, "Phản hồi không phải JSON (HTTP 200)");
-    EXPECT_EQ(r.error().code, std::nullopt);
+    EXPECT_EQ(r.error(), (ClientError{ErrorKind::not_json, "Phản hồi không phải JSON (HTTP 200)",
+                                      std::nullopt, 200}));
   }
   // Nesting past the cap fails like an over-size body, whatever the status, never a crash.
   const std::string deep = std::string(600, '[') + std::string(600, ']');
-  EXPECT_EQ(reply_result(200, deep).error().message, "Lỗi mạng: JSON lồng quá 512 tầng");
-  EXPECT_EQ(reply_result(500, deep).error().message, "Lỗi mạng: JSON lồng quá 512 tầng");
-  EXPECT_TRUE(reply_result(200, deep, false).error().message.starts_with("Mất phản hồi"));
+  const ClientError too_deep{ErrorKind::too_deep, "Lỗi mạng: JSON lồng quá 512 tầng"};
+  EXPECT_EQ(reply_result(200, deep).error(), too_deep);
+  EXPECT_EQ(reply_result(500, deep).error(), too_deep);
+  EXPECT_EQ(reply_result(200, deep, false).error(),
+            (ClientError{ErrorKind::lost_write, lost_write_text("JSON lồng quá 512 tầng")}));
   const std::string ok_depth = std::string(500, '[') + std::string(500, ']');
   EXPECT_TRUE(reply_result(200, ok_depth));
 }

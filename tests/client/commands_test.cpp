@@ -59,11 +59,11 @@ TEST_F(Commands, RefusedCommandsChangeNothing) {
   };
   const std::vector<Case> cases = {
       {{{"ok", false}, {"message", ""}, {"player", {{"x", 1}}}, {"snap", "c.1"}},
-       {"Lệnh wall_repair bị từ chối", std::nullopt, std::nullopt}},
+       {ErrorKind::refused, "Lệnh wall_repair bị từ chối"}},
       {{{"ok", false}, {"message", "Không đủ vàng"}, {"code", 12}},
-       {"Không đủ vàng", std::nullopt, std::nullopt}},
+       {ErrorKind::refused, "Không đủ vàng"}},
       {{{"ok", false}, {"code", "NO_GOLD"}},
-       {"Lệnh wall_repair bị từ chối", "NO_GOLD", std::nullopt}},
+       {ErrorKind::refused, "Lệnh wall_repair bị từ chối", "NO_GOLD"}},
   };
   for (const auto& c : cases) {
     server_.script("wall_repair", FakeReply::json(c.reply));
@@ -127,7 +127,7 @@ TEST_F(Commands, ReadOnlyCommandsAreResentWritesAreNot) {
   server_.script("mail_claim_all", FakeReply::drop());
   const auto r = send_command(*client_, "mail_claim_all", Json::object());
   ASSERT_FALSE(r);
-  EXPECT_TRUE(r.error().message.starts_with("Mất phản hồi")) << r.error().message;
+  EXPECT_EQ(r.error().kind, ErrorKind::lost_write) << r.error().message;
   EXPECT_EQ(server_.count("mail_claim_all"), 1u);
 }
 

@@ -83,7 +83,7 @@ TEST_P(HttpConnections, ReadWhoseRepliesAreAllDroppedGoesOutThreeTimes) {
   server_.script(kRead, FakeReply::drop());
   const auto r = read(*c);
   ASSERT_FALSE(r);
-  EXPECT_TRUE(r.error().message.starts_with("Lỗi mạng: ")) << r.error().message;
+  EXPECT_EQ(r.error().kind, ErrorKind::network) << r.error().message;
   // The failure of the send, never the refusal of the HTTP client's own resend.
   EXPECT_EQ(r.error().message.find("pre-request"), std::string::npos) << r.error().message;
   const auto sent = server_.requests_to(kRead);
@@ -100,8 +100,7 @@ TEST_P(HttpConnections, WriteWhoseReplyIsDroppedGoesOutOnce) {
   server_.script("city_appease", FakeReply::drop());
   const auto w = write(*c);
   ASSERT_FALSE(w);
-  EXPECT_TRUE(w.error().message.starts_with("Mất phản hồi sau khi gửi lệnh ghi ("))
-      << w.error().message;
+  EXPECT_EQ(w.error().kind, ErrorKind::lost_write) << w.error().message;
   const auto sent = server_.requests_to("city_appease");
   ASSERT_EQ(sent.size(), 1u);
   EXPECT_GT(sent[0].earlier_on_connection, 0) << "the write went on a kept-alive connection";
@@ -161,7 +160,7 @@ TEST_P(HttpConnections, WriteAnsweredWithARedirectToItsOwnPathGoesOutOnce) {
   server_.script("city_appease", FakeReply::redirect(307, kWrite));
   const auto w = write(*c);
   ASSERT_FALSE(w);
-  EXPECT_EQ(w.error(), (ClientError{"HTTP 307", std::nullopt, 307}));
+  EXPECT_EQ(w.error(), (ClientError{ErrorKind::http_status, "HTTP 307", std::nullopt, 307}));
   EXPECT_EQ(server_.count("city_appease"), 1u);
 }
 

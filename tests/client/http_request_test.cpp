@@ -77,6 +77,7 @@ TEST_F(HttpRequest, ReadsAreSentUpToThreeTimes) {
   server_.script("/gone", FakeReply::drop());
   r = http_request(*c, "POST", "/gone", Json::object(), std::nullopt, true);
   ASSERT_FALSE(r);
+  EXPECT_EQ(r.error().kind, ErrorKind::network) << r.error().message;
   EXPECT_TRUE(r.error().message.starts_with("Lỗi mạng: ")) << r.error().message;
   EXPECT_EQ(r.error().code, std::nullopt);
   EXPECT_EQ(r.error().status, std::nullopt);
@@ -88,6 +89,7 @@ TEST_F(HttpRequest, WritesAreSentOnce) {
   server_.script("/w", FakeReply::drop());
   const auto r = http_request(*c, "POST", "/w", Json::object(), std::string("t"), false);
   ASSERT_FALSE(r);
+  EXPECT_EQ(r.error().kind, ErrorKind::lost_write);
   EXPECT_TRUE(r.error().message.starts_with("Mất phản hồi sau khi gửi lệnh ghi ("))
       << r.error().message;
   EXPECT_TRUE(r.error().message.ends_with(") — không gửi lại; kiểm chứng lại ở vòng sau"));
@@ -104,7 +106,7 @@ TEST_F(HttpRequest, NothingSentIsANetworkErrorEvenForWrites) {
       new_client({.endpoints = test::endpoints_at("http://127.0.0.1:" + std::to_string(port))});
   const auto r = http_request(*c, "POST", "/w", Json::object(), std::string("t"), false);
   ASSERT_FALSE(r);
-  EXPECT_TRUE(r.error().message.starts_with("Lỗi mạng: ")) << r.error().message;
+  EXPECT_EQ(r.error().kind, ErrorKind::network) << r.error().message;
 }
 
 TEST_F(HttpRequest, ErrorStatuses) {
@@ -123,7 +125,7 @@ TEST_F(HttpRequest, ErrorStatuses) {
     // Sent once even though a resend is allowed: a reply came.
     const auto r = http_request(*c, "GET", k.path, std::nullopt, std::nullopt, true);
     ASSERT_FALSE(r);
-    EXPECT_EQ(r.error(), (ClientError{k.message, k.code, k.status}));
+    EXPECT_EQ(r.error(), (ClientError{ErrorKind::http_status, k.message, k.code, k.status}));
     EXPECT_EQ(server_.count(k.path), 1u);
   }
 }
@@ -134,7 +136,8 @@ TEST_F(HttpRequest, HtmlOrEmptySuccess) {
   server_.script("/empty", FakeReply::text("", 200, "application/json"));
   const auto html = http_request(*c, "POST", "/html", Json::object(), std::nullopt, false);
   ASSERT_FALSE(html);
-  EXPECT_EQ(html.error().message, "Phản hồi không phải JSON (HTTP 200)");
+  EXPECT_EQ(html.error(), (ClientError{ErrorKind::not_json, "Phản hồi không phải JSON (HTTP 200)",
+                                       std::nullopt, 200}));
   EXPECT_EQ(server_.count("/html"), 1u);
   const auto empty = http_request(*c, "POST", "/empty", Json::object(), std::nullopt, false);
   ASSERT_TRUE(empty);
@@ -148,11 +151,11 @@ TEST_F(HttpRequest, SlowRepliesTimeOut) {
   server_.script("/slow", FakeReply::json({{"ok", true}}).after(std::chrono::seconds(3)));
   const auto read = http_request(*c, "GET", "/slow", std::nullopt, std::nullopt, true);
   ASSERT_FALSE(read);
-  EXPECT_TRUE(read.error().message.starts_with("Lỗi mạng: ")) << read.error().message;
+  EXPECT_EQ(read.error().kind, ErrorKind::network) << read.error().message;
   EXPECT_EQ(server_.count("/slow"), 3u);
   const auto write = http_request(*c, "POST", "/slow", Json::object(), std::nullopt, false);
   ASSERT_FALSE(write);
-  EXPECT_TRUE(write.error().message.starts_with("Mất phản hồi")) << write.error().message;
+  EXPECT_EQ(write.error().kind, ErrorKind::lost_write) << write.error().message;
   EXPECT_EQ(server_.count("/slow"), 4u);
 }
 
@@ -166,10 +169,11 @@ TEST_F(HttpRequest, OverCapBodiesFail) {
                                           "application/json"));
   const auto r = http_request(*c, "GET", "/big", std::nullopt, std::nullopt, true);
   ASSERT_FALSE(r);
-  EXPECT_TRUE(r.error().message.starts_with("Lỗi mạng: ")) << r.error().message;
+  EXPECT_EQ(r.error().kind, ErrorKind::too_large) << r.error().message;
+  EXPECT_EQ(server_.count("/big"), 1u);
   const auto w = http_request(*c, "POST", "/big", Json::object(), std::nullopt, false);
   ASSERT_FALSE(w);
-  EXPECT_TRUE(w.error().message.starts_with("Mất phản hồi")) << w.error().message;
+  EXPECT_EQ(w.error().kind, ErrorKind::lost_write) << w.error().message;
   EXPECT_TRUE(http_request(*c, "GET", "/fits", std::nullopt, std::nullopt, true));
 
   // Nesting far past the limit is refused before the parser could exhaust the stack, and
@@ -179,14 +183,14 @@ TEST_F(HttpRequest, OverCapBodiesFail) {
   server_.script("/deep_error", FakeReply::text(deep, 500, "application/json"));
   const auto d = http_request(*c, "GET", "/deep", std::nullopt, std::nullopt, true);
   ASSERT_FALSE(d);
-  EXPECT_EQ(d.error().message, "Lỗi mạng: JSON lồng quá 512 tầng");
+  EXPECT_EQ(d.error(), (ClientError{ErrorKind::too_deep, "Lỗi mạng: JSON lồng quá 512 tầng"}));
   EXPECT_EQ(server_.count("/deep"), 1u);
   const auto de = http_request(*c, "GET", "/deep_error", std::nullopt, std::nullopt, true);
   ASSERT_FALSE(de);
-  EXPECT_EQ(de.error().message, "Lỗi mạng: JSON lồng quá 512 tầng");
+  EXPECT_EQ(de.error(), (ClientError{ErrorKind::too_deep, "Lỗi mạng: JSON lồng quá 512 tầng"}));
   const auto dw = http_request(*c, "POST", "/deep", Json::object(), std::nullopt, false);
   ASSERT_FALSE(dw);
-  EXPECT_TRUE(dw.error().message.starts_with("Mất phản hồi")) << dw.error().message;
+  EXPECT_EQ(dw.error().kind, ErrorKind::lost_write) << dw.error().message;
 }
 
 TEST_F(HttpRequest, RedirectsStayOnTheOrigin) {
@@ -211,12 +215,12 @@ TEST_F(HttpRequest, RedirectsStayOnTheOrigin) {
   const auto away =
       http_request(*c, "POST", "/away", Json{{"password", "p"}}, std::string("t"), true);
   ASSERT_FALSE(away);
-  EXPECT_EQ(away.error(), (ClientError{"HTTP 307", std::nullopt, 307}));
+  EXPECT_EQ(away.error(), (ClientError{ErrorKind::http_status, "HTTP 307", std::nullopt, 307}));
   EXPECT_TRUE(other.requests().empty());
 
   const auto loop = http_request(*c, "GET", "/loop", std::nullopt, std::nullopt, true);
   ASSERT_FALSE(loop);
-  EXPECT_EQ(loop.error().message, "HTTP 302");
+  EXPECT_EQ(loop.error(), (ClientError{ErrorKind::http_status, "HTTP 302", std::nullopt, 302}));
   EXPECT_EQ(server_.count("/loop"), 6u);
 }
 
@@ -225,7 +229,7 @@ TEST(HttpOrigin, PlainHttpOnlyForLoopback) {
     const auto c = new_client({.endpoints = test::endpoints_at(origin)});
     const auto r = http_request(*c, "GET", "/x", std::nullopt, std::nullopt, true);
     ASSERT_FALSE(r) << origin;
-    EXPECT_TRUE(r.error().message.starts_with("Lỗi mạng: ")) << r.error().message;
+    EXPECT_EQ(r.error().kind, ErrorKind::bad_setting) << r.error().message;
   }
 }
 

@@ -103,13 +103,13 @@ TEST(HttpsVerify, UntrustedCertificateStopsTheRequestBeforeAnythingIsSent) {
     const auto write =
         http_request(*c, "POST", "/api/game/command", Json{{"command", "x"}}, "tok", false);
     ASSERT_FALSE(write);
-    // The write never left: no lost-write text, the plain network error.
-    EXPECT_TRUE(write.error().message.starts_with("Lỗi mạng: ")) << write.error().message;
+    // The write never left: not a lost write, the plain network error.
+    EXPECT_EQ(write.error().kind, ErrorKind::network) << write.error().message;
     EXPECT_EQ(server.handshakes(), 1);
 
     const auto read = http_request(*c, "GET", "/api/game/player", std::nullopt, "tok", true);
     ASSERT_FALSE(read);
-    EXPECT_TRUE(read.error().message.starts_with("Lỗi mạng: ")) << read.error().message;
+    EXPECT_EQ(read.error().kind, ErrorKind::network) << read.error().message;
     EXPECT_EQ(server.handshakes(), 4);
     EXPECT_EQ(read.error().message.find("tok"), std::string::npos) << read.error().message;
   }

@@ -63,27 +63,32 @@ TEST_F(Login, Failures) {
     std::string server;
     Json portal;
     Json exchange;
+    ErrorKind kind;
     std::string message;
   };
   const std::vector<Case> cases = {
-      {"s1", Json::object(), nullptr, "Đăng nhập cổng thất bại"},
-      {"s1", {{"message", "Sai mật khẩu"}}, nullptr, "Sai mật khẩu"},
+      {"s1", Json::object(), nullptr, ErrorKind::refused, "Đăng nhập cổng thất bại"},
+      {"s1", {{"message", "Sai mật khẩu"}}, nullptr, ErrorKind::refused, "Sai mật khẩu"},
       {"s1",
        {{"ticket", "t"}, {"servers", servers}},
        nullptr,
+       ErrorKind::unknown_server,
        "Không thấy máy chủ s1 (có: s2, e1)"},
-      {"s1", {{"ticket", "t"}}, nullptr, "Không thấy máy chủ s1 (có: )"},
+      {"s1", {{"ticket", "t"}}, nullptr, ErrorKind::unknown_server, "Không thấy máy chủ s1 (có: )"},
       {"s1",
        {{"ticket", "t"}, {"servers", {{{"name", "x"}}, {{"id", "s3"}}}}},
        nullptr,
+       ErrorKind::unknown_server,
        "Không thấy máy chủ s1 (có: , s3)"},
       {"s2",
        {{"ticket", "t"}, {"servers", servers}},
        {{"player", Json::object()}},
+       ErrorKind::refused,
        "Đổi ticket thất bại"},
       {"s2",
        {{"ticket", "t"}, {"servers", servers}},
        {{"token", ""}, {"message", "Hết hạn"}},
+       ErrorKind::refused,
        "Hết hạn"},
   };
   for (const auto& k : cases) {
@@ -92,13 +97,13 @@ TEST_F(Login, Failures) {
     const auto c = client();
     const auto r = portal_login(c, "u", "p", k.server);
     ASSERT_FALSE(r) << k.message;
-    EXPECT_EQ(r.error(), (ClientError{k.message, std::nullopt, std::nullopt}));
+    EXPECT_EQ(r.error(), (ClientError{k.kind, k.message}));
     EXPECT_EQ(c->session.get().token, "");
     EXPECT_EQ(cached_player(*c), nullptr);
   }
   server_.script(ep().path("portal_login"), FakeReply::json({{"message", "Bảo trì"}}, 503));
   const auto r = portal_login(client(), "u", "p", "s1");
-  EXPECT_EQ(r.error(), (ClientError{"Bảo trì", std::nullopt, 503}));
+  EXPECT_EQ(r.error(), (ClientError{ErrorKind::http_status, "Bảo trì", std::nullopt, 503}));
 }
 
 TEST_F(Login, NumericServerIdAndExchangeWithoutPlayer) {

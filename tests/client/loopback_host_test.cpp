@@ -46,7 +46,9 @@ TEST(LoopbackRule, PlainHttpLeavesOnlyForThisMachine) {
     const auto sent = proxy.requests();
     if (c.sent_as == nullptr) {
       ASSERT_FALSE(r);
-      EXPECT_EQ(r.error().message, "Lỗi mạng: chỉ cho phép https:// (http:// chỉ với máy cục bộ)");
+      EXPECT_EQ(r.error(),
+                (ClientError{ErrorKind::bad_setting,
+                             "Lỗi mạng: chỉ cho phép https:// (http:// chỉ với máy cục bộ)"}));
       EXPECT_EQ(sent.size(), before);
     } else {
       ASSERT_TRUE(r) << r.error().message;
