@@ -2,15 +2,15 @@
 
 #include <thread>
 
+#include "app/login_jobs.h"
 #include "app/records/account.h"
 #include "app/records/log.h"
-#include "app/login_jobs.h"
 #include "app/registry.h"
 #include "app/worker.h"
 #include "client/client.h"
 #include "client/login.h"
-#include "ui_main/format.h"
 #include "ui_main/texts.h"
+#include "ui_main/toolkit/format.h"
 #include "ui_main/ui_logic.h"
 
 namespace omra {

@@ -8,8 +8,8 @@
 #include "ui_main/panels.h"
 #include "ui_main/server_table.h"
 #include "ui_main/texts.h"
+#include "ui_main/toolkit/widgets.h"
 #include "ui_main/ui_logic.h"
-#include "ui_main/widgets.h"
 
 namespace omra {
 namespace {

@@ -1,7 +1,7 @@
 #include "ui_main/account_rows.h"
 
-#include "ui_main/format.h"
 #include "ui_main/texts.h"
+#include "ui_main/toolkit/format.h"
 
 namespace omra {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "ui_main/colors.h"
+#include "ui_main/toolkit/colors.h"
 
 namespace omra {
 

@@ -4,8 +4,8 @@
 
 #include "data/json_fields.h"
 #include "data/saturating.h"
-#include "ui_main/format.h"
 #include "ui_main/texts.h"
+#include "ui_main/toolkit/format.h"
 
 namespace omra {
 namespace {

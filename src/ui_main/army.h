@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "data/json.h"
-#include "ui_main/colors.h"
+#include "ui_main/toolkit/colors.h"
 
 namespace omra {
 

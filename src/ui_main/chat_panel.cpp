@@ -11,10 +11,10 @@
 #include "data/json_fields.h"
 #include "data/utc_offset.h"
 #include "ui_main/chat_message.h"
-#include "ui_main/colors.h"
-#include "ui_main/fonts.h"
-#include "ui_main/format.h"
-#include "ui_main/widgets.h"
+#include "ui_main/toolkit/colors.h"
+#include "ui_main/toolkit/fonts.h"
+#include "ui_main/toolkit/format.h"
+#include "ui_main/toolkit/widgets.h"
 
 namespace omra {
 namespace {

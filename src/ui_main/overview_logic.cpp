@@ -3,8 +3,8 @@
 #include "app/records/account.h"
 #include "app/records/log.h"
 #include "data/json_fields.h"
-#include "ui_main/format.h"
 #include "ui_main/texts.h"
+#include "ui_main/toolkit/format.h"
 #include "ui_main/ui_logic.h"
 
 namespace omra {

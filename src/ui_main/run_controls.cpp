@@ -6,8 +6,8 @@
 #include "app/records/accounts_file.h"
 #include "app/records/log.h"
 #include "app/worker.h"
-#include "ui_main/format.h"
 #include "ui_main/texts.h"
+#include "ui_main/toolkit/format.h"
 #include "ui_main/ui_logic.h"
 
 namespace omra {

@@ -4,10 +4,10 @@
 
 #include <string>
 
-#include "ui_main/fonts.h"
-#include "ui_main/format.h"
 #include "ui_main/panels.h"
-#include "ui_main/widgets.h"
+#include "ui_main/toolkit/fonts.h"
+#include "ui_main/toolkit/format.h"
+#include "ui_main/toolkit/widgets.h"
 
 namespace omra {
 namespace {

@@ -3,11 +3,11 @@
 #include <imgui.h>
 
 #include "client/endpoints.h"
-#include "ui_main/fonts.h"
 #include "ui_main/panels.h"
 #include "ui_main/texts.h"
+#include "ui_main/toolkit/fonts.h"
+#include "ui_main/toolkit/widgets.h"
 #include "ui_main/ui_logic.h"
-#include "ui_main/widgets.h"
 
 namespace omra {
 

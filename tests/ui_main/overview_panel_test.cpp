@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "headless_ui.h"
+#include "tests/ui_main/toolkit/headless_ui.h"
 #include "ui_main/panels.h"
 #include "ui_test_support.h"
 

@@ -6,7 +6,7 @@
 #include "client/client.h"
 #include "client/endpoints.h"
 #include "data/json_fields.h"
-#include "headless_ui.h"
+#include "tests/ui_main/toolkit/headless_ui.h"
 #include "ui_main/main_window.h"
 #include "ui_main/ui_logic.h"
 #include "ui_test_support.h"
@@ -222,11 +222,10 @@ TEST_F(Window, RunsTheSettingsStepHandedIn) {
   int runs = 0;
   ui.frame([&] {
     FrameContext fc;
-    fc.settings_window = [&](AppState& a) {
+    update(*app, fc, [&](AppState& a) {
       EXPECT_EQ(&a, app.get());
       ++runs;
-    };
-    update(*app, fc);
+    });
   });
   EXPECT_EQ(runs, 1);
 }

@@ -1,4 +1,4 @@
-#include "ui_main/format.h"
+#include "ui_main/toolkit/format.h"
 
 #include <locale.h>
 #include <wctype.h>

@@ -1,4 +1,4 @@
-#include "ui_main/browser.h"
+#include "ui_main/toolkit/browser.h"
 
 #include "data/process.h"
 

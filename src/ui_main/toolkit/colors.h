@@ -1,7 +1,7 @@
 #pragma once
-// Every colour of the main window, in one place. Values are 0xAABBGGRR (lowest byte red, then
-// green, blue, alpha), the layout of ImGui's ImU32, so they are passed to the toolkit as they
-// are.
+// Every colour of the program's windows, in one place. Values are 0xAABBGGRR (lowest byte red,
+// then green, blue, alpha), the layout of ImGui's ImU32, so they are passed to the toolkit as
+// they are.
 
 #include <cstdint>
 #include <string_view>

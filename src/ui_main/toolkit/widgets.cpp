@@ -1,4 +1,4 @@
-#include "ui_main/widgets.h"
+#include "ui_main/toolkit/widgets.h"
 
 #include <imgui_internal.h>
 
@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "ui_main/fonts.h"
+#include "ui_main/toolkit/fonts.h"
 
 namespace omra::ui {
 namespace {

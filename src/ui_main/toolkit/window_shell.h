@@ -6,7 +6,7 @@
 #include <span>
 #include <string>
 
-#include "ui_main/main_window.h"
+#include "ui_main/toolkit/frame_context.h"
 
 struct ImGuiContext;
 

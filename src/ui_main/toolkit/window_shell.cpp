@@ -1,4 +1,4 @@
-#include "ui_main/window_shell.h"
+#include "ui_main/toolkit/window_shell.h"
 
 #include <imgui.h>
 #include <imgui_impl_glfw.h>
@@ -12,7 +12,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "ui_main/browser.h"
+#include "ui_main/toolkit/browser.h"
 
 namespace omra {
 namespace {

@@ -1,4 +1,4 @@
-#include "ui_main/window_icon.h"
+#include "ui_main/toolkit/window_icon.h"
 
 #include "data/embedded.h"
 

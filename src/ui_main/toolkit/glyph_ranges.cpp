@@ -1,4 +1,4 @@
-#include "ui_main/glyph_ranges.h"
+#include "ui_main/toolkit/glyph_ranges.h"
 
 #include "text_chars.h"
 

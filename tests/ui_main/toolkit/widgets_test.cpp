@@ -6,8 +6,8 @@
 #include <ostream>
 #include <string>
 
-#include "headless_ui.h"
-#include "ui_main/widgets.h"
+#include "tests/ui_main/toolkit/headless_ui.h"
+#include "ui_main/toolkit/widgets.h"
 
 namespace omra {
 namespace {

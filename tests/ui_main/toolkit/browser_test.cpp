@@ -7,8 +7,8 @@
 #include <fstream>
 #include <string>
 
-#include "ui_main/browser.h"
-#include "ui_test_support.h"
+#include "tests/support/eventually.h"
+#include "ui_main/toolkit/browser.h"
 
 namespace omra {
 namespace {
@@ -54,7 +54,7 @@ TEST_F(FakeBrowser, AddressIsTheSingleArgumentAndNoShellReadsIt) {
   const std::string url = "https://game.example/a b?x=1;touch " + injected + "&y=$(touch " +
                           injected + ")|`touch " + injected + "`'\"";
   ASSERT_TRUE(open_in_browser(url));
-  ASSERT_TRUE(test::wait_until([&] { return fs::exists(dir / "args"); }));
+  ASSERT_TRUE(test::eventually([&] { return fs::exists(dir / "args"); }));
   EXPECT_EQ(read_all(dir / "args"), "1\n[" + url + "]\n");
   EXPECT_FALSE(fs::exists(injected));
 }

@@ -1,4 +1,4 @@
-#include "ui_main/fonts.h"
+#include "ui_main/toolkit/fonts.h"
 
 #include <imgui.h>
 
@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "data/embedded.h"
-#include "ui_main/glyph_ranges.h"
+#include "ui_main/toolkit/glyph_ranges.h"
 
 OMRA_DECLARE_BLOB(noto)
 OMRA_DECLARE_BLOB(noto_bold)

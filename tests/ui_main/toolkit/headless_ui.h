@@ -16,7 +16,7 @@
 #include <imgui.h>
 #include <imgui_internal.h>
 
-#include "ui_main/fonts.h"
+#include "ui_main/toolkit/fonts.h"
 #include "ui_main/toolkit/item_hooks.h"
 
 namespace omra::test {

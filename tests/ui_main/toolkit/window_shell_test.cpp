@@ -1,10 +1,11 @@
-#include "ui_main/window_shell.h"
+#include "ui_main/toolkit/window_shell.h"
 
 #include <gtest/gtest.h>
 
 #include <limits>
 
-#include "ui_main/window_icon.h"
+#include "ui_main/toolkit/frame_context.h"
+#include "ui_main/toolkit/window_icon.h"
 
 namespace omra {
 namespace {

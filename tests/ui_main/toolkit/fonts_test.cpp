@@ -12,8 +12,8 @@
 
 #include "data/game_data.h"
 #include "engine/names.h"
-#include "headless_ui.h"
-#include "ui_main/fonts.h"
+#include "tests/ui_main/toolkit/headless_ui.h"
+#include "ui_main/toolkit/fonts.h"
 
 namespace omra {
 namespace {
