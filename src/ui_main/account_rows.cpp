@@ -1,4 +1,4 @@
-#include "ui_main/account_rows.h"
+#include "ui_main/account_list.h"
 
 #include "ui_main/texts.h"
 #include "ui_main/toolkit/format.h"

@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "app/app_state.h"
-#include "ui_main/account_rows.h"
-#include "ui_main/account_summary.h"
+#include "ui_main/account_list.h"
 #include "ui_main/army.h"
 #include "ui_main/main_window.h"
+#include "ui_main/summary.h"
 
 namespace omra {
 

@@ -12,7 +12,7 @@
 #include "client/endpoints.h"
 #include "client/login.h"
 #include "data/json_fields.h"
-#include "ui_main/account_rows.h"
+#include "ui_main/account_list.h"
 #include "ui_main/ui_logic.h"
 #include "ui_test_support.h"
 

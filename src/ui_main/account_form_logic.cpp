@@ -1,7 +1,7 @@
 // The add-account form's two buttons.
 
-#include "app/records/account.h"
 #include "app/login_jobs.h"
+#include "app/records/account.h"
 #include "app/registry.h"
 #include "ui_main/ui_logic.h"
 

@@ -1,4 +1,4 @@
-#include "ui_main/account_summary.h"
+#include "ui_main/summary.h"
 
 #include <cstdint>
 
