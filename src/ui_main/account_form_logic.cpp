@@ -1,9 +1,10 @@
 // The add-account form's two buttons.
 
+#include "ui_main/account_form.h"
+
 #include "app/login_jobs.h"
 #include "app/records/account.h"
 #include "app/registry.h"
-#include "ui_main/ui_logic.h"
 
 namespace omra {
 

@@ -1,12 +1,16 @@
 #pragma once
-// What the account list, its menu and the overview's status line show, as plain values.
+// The side panel's account list: a header, one row per account and the row's menu. The list
+// draws (account_list.cpp) what the plain functions decide (account_list_logic.cpp): the rows'
+// texts and colours, the row click, the menu's buttons and what they do.
 
 #include <array>
-#include <cstdint>
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "app/app_state.h"
 #include "ui_main/toolkit/colors.h"
 
 namespace omra {
@@ -22,6 +26,12 @@ struct AccountRowView {
 
 AccountRowView account_row_view(std::string_view user, std::string_view server, std::string status,
                                 bool has_client, bool selected);
+
+// One row per account, in list order.
+std::vector<AccountRowView> account_rows(const AppState& app);
+
+// A primary click on row i: select it and copy its credentials into the add-account form.
+void select_row(AppState& app, std::size_t row);
 
 // The menu's choice for this frame; the update carries it out after the list.
 struct PendingAction {
@@ -42,16 +52,15 @@ struct MenuItem {
 // The row menu's buttons, top to bottom, for the account tag "user@server".
 std::array<MenuItem, 4> account_menu_items(std::string_view tag);
 
+// Carries out the menu's choice of this frame; the list has not changed since it was drawn.
+void carry_out_account_action(AppState& app, const PendingAction& action);
+
 // "{}@{}": the name of an account in the log, the filter and the menu.
 std::string account_tag(std::string_view user, std::string_view server);
 
-struct BadgeView {
-  std::string name_line;  // "name · SERVER"
-  std::string online;     // "● online" or "○ offline"
-  std::optional<std::string> round_line;
-};
-
-BadgeView online_badge_view(std::string_view name, std::string_view server, bool has_client,
-                            bool running, std::uint64_t round_counter);
+// Drawing.
+void account_list_header_ui();
+void account_list_ui(AppState& app, std::optional<PendingAction>& pending);
+void account_menu_ui(std::string_view tag, std::size_t row, std::optional<PendingAction>& pending);
 
 }  // namespace omra

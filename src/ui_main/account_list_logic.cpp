@@ -1,5 +1,7 @@
 // The account list's rows and the four actions of its menu.
 
+#include "ui_main/account_list.h"
+
 #include <thread>
 
 #include "app/login_jobs.h"
@@ -11,7 +13,6 @@
 #include "client/login.h"
 #include "ui_main/texts.h"
 #include "ui_main/toolkit/format.h"
-#include "ui_main/ui_logic.h"
 
 namespace omra {
 namespace {
@@ -44,6 +45,18 @@ void remove_account(AppState& app, std::size_t row) {
 
 }  // namespace
 
+AccountRowView account_row_view(std::string_view user, std::string_view server, std::string status,
+                                bool has_client, bool selected) {
+  AccountRowView v;
+  v.user = std::string(user);
+  v.user_colour = selected ? colour::kAmber : colour::kCream;
+  v.server = std::string(server);
+  v.server_colour = colour::kGreyBrown;
+  v.status = std::move(status);
+  v.status_colour = has_client ? colour::kGreen : colour::kGreyBrown;
+  return v;
+}
+
 std::vector<AccountRowView> account_rows(const AppState& app) {
   std::vector<AccountRowView> rows;
   rows.reserve(app.accounts.size());
@@ -64,6 +77,15 @@ void select_row(AppState& app, std::size_t row) {
   app.add_server = a.server;
 }
 
+std::array<MenuItem, 4> account_menu_items(std::string_view tag) {
+  return {{
+      {fill_template(text::kMenuSettings, {tag}), kActionSettings},
+      {std::string(text::kMenuLogin), kActionLogin},
+      {std::string(text::kMenuLogout), kActionLogout},
+      {std::string(text::kMenuRemove), kActionRemove},
+  }};
+}
+
 void carry_out_account_action(AppState& app, const PendingAction& action) {
   if (action.row >= app.accounts.size()) return;
   const std::shared_ptr<Account> account = app.accounts[action.row];
@@ -77,6 +99,10 @@ void carry_out_account_action(AppState& app, const PendingAction& action) {
   } else if (action.id == kActionRemove) {
     remove_account(app, action.row);
   }
+}
+
+std::string account_tag(std::string_view user, std::string_view server) {
+  return fill_template("{}@{}", {user, server});
 }
 
 }  // namespace omra

@@ -10,13 +10,17 @@
 #include <functional>
 
 #include "app/records/log.h"
+#include "ui_main/account_form.h"
+#include "ui_main/account_list.h"
 #include "ui_main/chat_frame.h"
-#include "ui_main/panels.h"
+#include "ui_main/overview.h"
+#include "ui_main/player_refresh.h"
+#include "ui_main/registration.h"
+#include "ui_main/run_controls.h"
 #include "ui_main/texts.h"
-#include "ui_main/toolkit/fonts.h"
 #include "ui_main/toolkit/format.h"
 #include "ui_main/toolkit/widgets.h"
-#include "ui_main/ui_logic.h"
+#include "ui_main/top_bar.h"
 
 namespace omra {
 namespace {

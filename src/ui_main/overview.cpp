@@ -1,22 +1,16 @@
 // Account overview: heading, status frame (name line, summary, army), then the log section.
 
+#include "ui_main/overview.h"
+
 #include <imgui.h>
 
 #include "ui_main/chat_frame.h"
-#include "ui_main/panels.h"
+#include "ui_main/log_panel.h"
 #include "ui_main/texts.h"
 #include "ui_main/toolkit/fonts.h"
 #include "ui_main/toolkit/widgets.h"
-#include "ui_main/ui_logic.h"
 
 namespace omra {
-namespace {
-
-constexpr float kArmyLabelWidth = 118.0f;
-constexpr float kArmyBoxWidth = 52.0f;
-constexpr float kArmyHeight = 15.0f;
-
-}  // namespace
 
 void overview_panel_ui(AppState& app) {
   ui::text(text::kOverview, colour::kAmber, ui_fonts().heading);
@@ -57,26 +51,6 @@ void online_badge_ui(const BadgeView& badge) {
     // No italic face is built in; the hint colour sets the line apart.
     ui::text(*badge.round_line, colour::kHint);
   }
-}
-
-void army_grid_ui(const std::vector<ArmyCell>& cells) {
-  ImGui::PushID("army_grid");
-  ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(14.0f, 3.0f));
-  for (const ArmyCell& cell : cells) {
-    army_cell_ui(cell);
-    if (!cell.ends_row && &cell != &cells.back()) ImGui::SameLine();
-  }
-  ImGui::PopStyleVar();
-  ImGui::PopID();
-}
-
-void army_cell_ui(const ArmyCell& cell) {
-  ImGui::BeginGroup();
-  ui::cell_text(cell.label, colour::kLabelBlue, ImVec2(kArmyLabelWidth, kArmyHeight), true);
-  ImGui::SameLine(0.0f, 4.0f);
-  ui::value_box(cell.count, ImVec2(kArmyBoxWidth, kArmyHeight), cell.box, 2.0f, colour::kInk,
-                ui_fonts().size11);
-  ImGui::EndGroup();
 }
 
 }  // namespace omra

@@ -1,16 +1,16 @@
 // Registration window: the form and its two buttons; the update carries the buttons out.
 
+#include "ui_main/registration.h"
+
 #include <imgui.h>
 #include <imgui_stdlib.h>
 
 #include <algorithm>
 
 #include "app/lord_tables.h"
-#include "ui_main/panels.h"
 #include "ui_main/server_table.h"
 #include "ui_main/texts.h"
 #include "ui_main/toolkit/widgets.h"
-#include "ui_main/ui_logic.h"
 
 namespace omra {
 namespace {
@@ -81,13 +81,6 @@ void register_buttons_ui(RegisterClicks& clicks) {
   }
   ImGui::SameLine();
   if (ImGui::Button(text::kClose.data())) clicks.close_clicked = true;
-}
-
-void server_options_ui(std::string& server) {
-  for (const ServerOption& s : kServerTable) {
-    const std::string label(s.label);
-    if (ImGui::Selectable(label.c_str(), server == s.code)) server = std::string(s.code);
-  }
 }
 
 void gender_options_ui(std::int64_t& gender) {

@@ -1,5 +1,7 @@
 // The registration window's choices and its "Đăng ký".
 
+#include "ui_main/registration.h"
+
 #include "app/login_jobs.h"
 #include "app/lord_tables.h"
 #include "app/records/account.h"
@@ -7,7 +9,6 @@
 #include "app/registry.h"
 #include "ui_main/texts.h"
 #include "ui_main/toolkit/format.h"
-#include "ui_main/ui_logic.h"
 
 namespace omra {
 

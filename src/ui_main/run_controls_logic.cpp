@@ -1,14 +1,14 @@
-// The run controls and the save button.
+// The run controls and the automatic start.
+
+#include "ui_main/run_controls.h"
 
 #include <algorithm>
 
 #include "app/records/account.h"
-#include "app/records/accounts_file.h"
 #include "app/records/log.h"
 #include "app/worker.h"
 #include "ui_main/texts.h"
 #include "ui_main/toolkit/format.h"
-#include "ui_main/ui_logic.h"
 
 namespace omra {
 
@@ -51,10 +51,6 @@ void auto_start_step(AppState& app) {
   app.auto_started = true;
   const std::vector<std::shared_ptr<Account>> all = app.accounts;
   for (const auto& a : all) start_auto(app.log, app.loop_min, a);
-}
-
-void save_configuration(AppState& app) {
-  save_accounts(app);
 }
 
 }  // namespace omra

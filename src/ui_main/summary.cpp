@@ -1,10 +1,11 @@
 // The overview's four summary columns.
 
+#include "ui_main/summary.h"
+
 #include <imgui.h>
 
 #include <string>
 
-#include "ui_main/panels.h"
 #include "ui_main/toolkit/fonts.h"
 #include "ui_main/toolkit/format.h"
 #include "ui_main/toolkit/widgets.h"

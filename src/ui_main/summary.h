@@ -1,5 +1,6 @@
 #pragma once
-// The twenty figures of the overview, in four groups of five, from one player document.
+// The twenty figures of the overview, in four groups of five, from one player document:
+// summary_logic.cpp reads them, summary.cpp draws them as four columns of labelled boxes.
 
 #include <array>
 #include <string>
@@ -23,5 +24,10 @@ Summary account_summary(const Json& player);
 
 // The same rows with every value replaced by the dash, for an account without a document.
 Summary blank_summary();
+
+// Drawing.
+void summary_columns_ui(const Summary& summary);
+void summary_grid_ui(int column, const SummaryGroup& group);
+void summary_rows_ui(const SummaryGroup& group);
 
 }  // namespace omra

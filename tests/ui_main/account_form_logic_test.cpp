@@ -1,10 +1,11 @@
 // The add-account form's rules.
 
+#include "ui_main/account_form.h"
+
 #include <gtest/gtest.h>
 
 #include "client/endpoints.h"
 #include "data/json_fields.h"
-#include "ui_main/ui_logic.h"
 #include "ui_test_support.h"
 
 namespace omra {

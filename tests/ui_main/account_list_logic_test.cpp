@@ -1,10 +1,11 @@
 // The account list's rows, the row click and the four menu actions.
 
+#include "ui_main/account_list.h"
+
 #include <gtest/gtest.h>
 
 #include "client/client.h"
 #include "client/endpoints.h"
-#include "ui_main/ui_logic.h"
 #include "ui_test_support.h"
 
 namespace omra {
@@ -12,6 +13,30 @@ namespace {
 
 using test::app_with;
 using test::count_lines_ending;
+
+TEST(AccountRowView, ColoursFollowSelectionAndClient) {
+  struct Case {
+    bool has_client;
+    bool selected;
+    colour::Rgba user;
+    colour::Rgba status;
+  };
+  const Case cases[] = {
+      {false, false, 0xffd6eaf5, 0xff667a8a},
+      {true, false, 0xffd6eaf5, 0xff4ac76a},
+      {false, true, 0xff4cb6e8, 0xff667a8a},
+      {true, true, 0xff4cb6e8, 0xff4ac76a},
+  };
+  for (const Case& c : cases) {
+    const AccountRowView v = account_row_view("an", "s2", "Đã đăng nhập", c.has_client, c.selected);
+    EXPECT_EQ(v.user, "an");
+    EXPECT_EQ(v.server, "s2");
+    EXPECT_EQ(v.status, "Đã đăng nhập");
+    EXPECT_EQ(v.user_colour, c.user);
+    EXPECT_EQ(v.server_colour, 0xff667a8au);
+    EXPECT_EQ(v.status_colour, c.status);
+  }
+}
 
 TEST(AccountRows, TextsAndColoursPerAccount) {
   auto app = app_with({{"an", "s1"}, {"bình", "e1"}});
@@ -40,6 +65,18 @@ TEST(SelectRow, CopiesTheStoredCredentials) {
   EXPECT_EQ(app->add_user, "an");
   EXPECT_EQ(app->add_password, "bí mật");
   EXPECT_EQ(app->add_server, "s3");
+}
+
+TEST(AccountMenu, FourActionsInOrder) {
+  const auto items = account_menu_items(account_tag("an", "s2"));
+  EXPECT_EQ(items[0].label, "⚙ Cài đặt — an@s2");
+  EXPECT_EQ(items[0].action, "settings");
+  EXPECT_EQ(items[1].label, "Đăng nhập");
+  EXPECT_EQ(items[1].action, "login");
+  EXPECT_EQ(items[2].label, "Đăng xuất");
+  EXPECT_EQ(items[2].action, "logout");
+  EXPECT_EQ(items[3].label, "Xoá acc");
+  EXPECT_EQ(items[3].action, "remove");
 }
 
 TEST(RemoveAccount, SelectionAfterRemoval) {

@@ -1,14 +1,15 @@
 // The main window in headless frames: clicks on rows and menu items, typing in the form, the
 // registration window, and every panel drawn without an account and with one.
 
+#include "ui_main/main_window.h"
+
 #include <gtest/gtest.h>
 
 #include "client/client.h"
 #include "client/endpoints.h"
 #include "data/json_fields.h"
 #include "tests/ui_main/toolkit/headless_ui.h"
-#include "ui_main/main_window.h"
-#include "ui_main/ui_logic.h"
+#include "ui_main/run_controls.h"
 #include "ui_test_support.h"
 
 namespace omra {

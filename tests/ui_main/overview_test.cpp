@@ -1,9 +1,10 @@
 // The overview panel in headless frames: the three presentations and the log filter.
 
+#include "ui_main/overview.h"
+
 #include <gtest/gtest.h>
 
 #include "tests/ui_main/toolkit/headless_ui.h"
-#include "ui_main/panels.h"
 #include "ui_test_support.h"
 
 namespace omra {

@@ -1,5 +1,7 @@
 // The 10-second player refresh of the selected account.
 
+#include "ui_main/player_refresh.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -13,7 +15,6 @@
 #include "client/login.h"
 #include "data/json_fields.h"
 #include "ui_main/account_list.h"
-#include "ui_main/ui_logic.h"
 #include "ui_test_support.h"
 
 namespace omra {

@@ -1,10 +1,11 @@
 // The registration window's choices and its "Đăng ký".
 
+#include "ui_main/registration.h"
+
 #include <gtest/gtest.h>
 
 #include "client/endpoints.h"
 #include "data/json_fields.h"
-#include "ui_main/ui_logic.h"
 #include "ui_test_support.h"
 
 namespace omra {

@@ -1,9 +1,10 @@
 // The run controls, the automatic start and the round interval.
 
+#include "ui_main/run_controls.h"
+
 #include <gtest/gtest.h>
 
 #include "client/endpoints.h"
-#include "ui_main/ui_logic.h"
 #include "ui_test_support.h"
 
 namespace omra {
