@@ -76,8 +76,9 @@ function(omra_tests layer)
 endfunction()
 
 # The layers in dependency order: data, client, chat, app (records and jobs: src/app defines
-# omra_app_records and omra_app), engine, phases, phases3, anh, ui_main, settings. Target
-# names resolve whatever the folder order. The window layers are left out without the GUI.
+# omra_app_records and omra_app), engine, phases, phases3, anh, ui_main (toolkit and main
+# window: src/ui_main defines omra_ui_toolkit and omra_ui), settings. Target names resolve
+# whatever the folder order. The window layers are left out without the GUI.
 set(OMRA_LAYERS data client chat app engine phases phases3 anh ui_main settings)
 set(OMRA_WINDOW_LAYERS anh ui_main settings)
 

@@ -8,8 +8,8 @@
 #include "settings/pickers.h"
 #include "settings/settings_widgets.h"
 #include "settings/slots.h"
-#include "ui_main/format.h"
-#include "ui_main/widgets.h"
+#include "ui_main/toolkit/format.h"
+#include "ui_main/toolkit/widgets.h"
 
 namespace omra {
 namespace {

@@ -5,7 +5,7 @@
 
 #include "settings/json_int.h"
 #include "settings/slots.h"
-#include "ui_main/format.h"
+#include "ui_main/toolkit/format.h"
 
 namespace omra {
 namespace {

@@ -7,8 +7,8 @@
 #include "data/json_fields.h"
 #include "settings/research.h"
 #include "settings/settings_widgets.h"
-#include "ui_main/format.h"
-#include "ui_main/widgets.h"
+#include "ui_main/toolkit/format.h"
+#include "ui_main/toolkit/widgets.h"
 
 namespace omra {
 

@@ -7,7 +7,7 @@
 #include "settings/settings_body.h"
 #include "settings/settings_widgets.h"
 #include "settings/settings_window.h"
-#include "ui_main/widgets.h"
+#include "ui_main/toolkit/widgets.h"
 
 namespace omra {
 

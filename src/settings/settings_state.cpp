@@ -4,7 +4,7 @@
 
 #include "data/json_fields.h"
 #include "data/saturating.h"
-#include "ui_main/format.h"
+#include "ui_main/toolkit/format.h"
 
 namespace omra {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "ui_main/fonts.h"
-#include "ui_main/widgets.h"
+#include "ui_main/toolkit/fonts.h"
+#include "ui_main/toolkit/widgets.h"
 
 namespace omra::settings_ui {
 

@@ -12,7 +12,7 @@
 #include "settings/sections.h"
 #include "settings/settings_placement.h"
 #include "settings/settings_state.h"
-#include "ui_main/format.h"
+#include "ui_main/toolkit/format.h"
 
 namespace omra {
 namespace {

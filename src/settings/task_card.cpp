@@ -11,8 +11,8 @@
 #include "settings/param_values.h"
 #include "settings/pickers.h"
 #include "settings/settings_widgets.h"
-#include "ui_main/format.h"
-#include "ui_main/widgets.h"
+#include "ui_main/toolkit/format.h"
+#include "ui_main/toolkit/widgets.h"
 
 namespace omra {
 namespace {

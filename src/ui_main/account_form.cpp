@@ -1,15 +1,15 @@
-// Add-account form, its buttons, and the run controls of the side panel.
+// Add-account form and its buttons.
+
+#include "ui_main/account_form.h"
 
 #include <imgui.h>
 #include <imgui_stdlib.h>
 
 #include <algorithm>
 
-#include "ui_main/panels.h"
 #include "ui_main/server_table.h"
 #include "ui_main/texts.h"
-#include "ui_main/ui_logic.h"
-#include "ui_main/widgets.h"
+#include "ui_main/toolkit/widgets.h"
 
 namespace omra {
 namespace {
@@ -47,34 +47,6 @@ void account_form_buttons_ui(AppState& app) {
   if (ui::filled_button(text::kLogin.data(), colour::kStartGreen)) press_form_login(app);
   ImGui::SameLine();
   if (ImGui::Button(text::kRegister.data())) press_form_register(app);
-}
-
-void round_interval_ui(AppState& app) {
-  ImGui::AlignTextToFramePadding();
-  ui::text(text::kIntervalLabel, colour::kFormLabel);
-  ImGui::SameLine();
-  std::int64_t minutes = read_round_interval(app);
-  const std::int64_t lo = kRoundIntervalMin;
-  const std::int64_t hi = kRoundIntervalMax;
-  ImGui::SetNextItemWidth(48.0f);
-  if (ImGui::DragScalar("##loop_min", ImGuiDataType_S64, &minutes, 1.0f, &lo, &hi, "%lld",
-                        ImGuiSliderFlags_AlwaysClamp)) {
-    write_round_interval(app, minutes);
-  }
-  ImGui::SameLine();
-  ui::text(text::kIntervalUnit, colour::kFormLabel);
-}
-
-void start_buttons_ui(AppState& app) {
-  if (ui::filled_button(text::kStartSelected.data(), colour::kStartGreen)) start_selected(app);
-  ImGui::SameLine();
-  if (ui::filled_button(text::kStartAll.data(), colour::kAllBlue)) start_all(app);
-}
-
-void stop_buttons_ui(AppState& app) {
-  if (ImGui::Button(text::kStopSelected.data())) stop_selected(app);
-  ImGui::SameLine();
-  if (ImGui::Button(text::kStopAll.data())) stop_all(app);
 }
 
 }  // namespace omra

@@ -1,12 +1,12 @@
 // Account list: header, one row per account, the row menu.
 
+#include "ui_main/account_list.h"
+
 #include <imgui.h>
 
-#include "ui_main/fonts.h"
-#include "ui_main/panels.h"
 #include "ui_main/texts.h"
-#include "ui_main/ui_logic.h"
-#include "ui_main/widgets.h"
+#include "ui_main/toolkit/fonts.h"
+#include "ui_main/toolkit/widgets.h"
 
 namespace omra {
 namespace {

@@ -3,9 +3,9 @@
 #include <imgui.h>
 
 #include "app/startup.h"
-#include "ui_main/fonts.h"
 #include "ui_main/texts.h"
-#include "ui_main/window_icon.h"
+#include "ui_main/toolkit/fonts.h"
+#include "ui_main/toolkit/window_icon.h"
 
 namespace omra {
 
@@ -31,16 +31,15 @@ void prepare_toolkit(ImGuiContext* ctx) {
   ImGui::StyleColorsDark();
 }
 
-FrameFn create_app(ImGuiContext* ctx, std::function<void(AppState&)> settings_window) {
+FrameFn create_app(ImGuiContext* ctx, SettingsStep settings_window) {
   prepare_toolkit(ctx);
   AppState* app = build_app_state().release();
   return [app, settings_window = std::move(settings_window)](FrameContext& frame) {
-    frame.settings_window = settings_window;
-    update(*app, frame);
+    update(*app, frame, settings_window);
   };
 }
 
-int app_main(std::function<void(AppState&)> settings_window) {
+int app_main(SettingsStep settings_window) {
   return run_window_shell(main_window_options(), [&](ImGuiContext* ctx) {
     return create_app(ctx, std::move(settings_window));
   });

@@ -1,39 +1,39 @@
+// The overview's army grid: four cells a row, each a label and a box with the count.
+
 #include "ui_main/army.h"
 
-#include "data/json_fields.h"
-#include "data/saturating.h"
-#include "engine/names.h"
-#include "ui_main/format.h"
+#include <imgui.h>
+
+#include "ui_main/toolkit/fonts.h"
+#include "ui_main/toolkit/widgets.h"
 
 namespace omra {
+namespace {
 
-ArmyCounts army_counts(const Json& player) {
-  ArmyCounts counts;
-  const Json& cities = json_member(player, "cities");
-  if (!cities.is_array()) return counts;
-  for (const Json& city : cities) {
-    if (!city.is_object()) continue;
-    const Json& soldiers = json_member(city, "soldiers");
-    if (!soldiers.is_array()) continue;
-    for (const Json& s : soldiers) {
-      std::int64_t& n = counts[json_i64(s, "soldierId")];
-      n = sat_add(n, json_i64(s, "count"));
-    }
+constexpr float kArmyLabelWidth = 118.0f;
+constexpr float kArmyBoxWidth = 52.0f;
+constexpr float kArmyHeight = 15.0f;
+
+}  // namespace
+
+void army_grid_ui(const std::vector<ArmyCell>& cells) {
+  ImGui::PushID("army_grid");
+  ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(14.0f, 3.0f));
+  for (const ArmyCell& cell : cells) {
+    army_cell_ui(cell);
+    if (!cell.ends_row && &cell != &cells.back()) ImGui::SameLine();
   }
-  return counts;
+  ImGui::PopStyleVar();
+  ImGui::PopID();
 }
 
-std::vector<ArmyCell> army_cells(const ArmyCounts& counts) {
-  std::vector<ArmyCell> cells;
-  cells.reserve(kTroopTable.size());
-  for (std::size_t i = 0; i < kTroopTable.size(); ++i) {
-    const TroopRow& row = kTroopTable[i];
-    const auto it = counts.find(static_cast<std::int64_t>(row.id));
-    const std::int64_t n = it == counts.end() ? 0 : it->second;
-    cells.push_back({fill_template("{}:", {row.name}), group_thousands(n),
-                     n >= 1 ? colour::kGreen : colour::kEmptyBox, (i + 1) % kArmyColumns == 0});
-  }
-  return cells;
+void army_cell_ui(const ArmyCell& cell) {
+  ImGui::BeginGroup();
+  ui::cell_text(cell.label, colour::kLabelBlue, ImVec2(kArmyLabelWidth, kArmyHeight), true);
+  ImGui::SameLine(0.0f, 4.0f);
+  ui::value_box(cell.count, ImVec2(kArmyBoxWidth, kArmyHeight), cell.box, 2.0f, colour::kInk,
+                ui_fonts().size11);
+  ImGui::EndGroup();
 }
 
 }  // namespace omra

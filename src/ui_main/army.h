@@ -1,5 +1,6 @@
 #pragma once
 // The overview's army grid: soldiers per troop type over all cities, in the troop table's order.
+// army_logic.cpp counts them, army.cpp draws the grid.
 
 #include <cstdint>
 #include <map>
@@ -8,7 +9,7 @@
 #include <vector>
 
 #include "data/json.h"
-#include "ui_main/colors.h"
+#include "ui_main/toolkit/colors.h"
 
 namespace omra {
 
@@ -28,5 +29,9 @@ struct ArmyCell {
 
 // One cell per troop of the table, in its order; ids not in the table are not shown.
 std::vector<ArmyCell> army_cells(const ArmyCounts& counts);
+
+// Drawing.
+void army_grid_ui(const std::vector<ArmyCell>& cells);
+void army_cell_ui(const ArmyCell& cell);
 
 }  // namespace omra

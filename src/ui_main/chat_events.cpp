@@ -6,7 +6,7 @@
 #include "data/json_fields.h"
 #include "data/saturating.h"
 #include "ui_main/chat_message.h"
-#include "ui_main/format.h"
+#include "ui_main/toolkit/format.h"
 
 namespace omra {
 namespace {

@@ -3,7 +3,7 @@
 #include "ui_main/chat_link.h"
 #include "ui_main/chat_message.h"
 #include "ui_main/chat_panel.h"
-#include "ui_main/widgets.h"
+#include "ui_main/toolkit/widgets.h"
 
 namespace omra {
 

@@ -1,6 +1,7 @@
 #pragma once
 // The chat section of the overview: header (title, channel filter, link status), the history
-// of the selected account and the input line with its send rules.
+// of the selected account and the input line with its send rules. chat_panel.cpp draws it;
+// chat_panel_logic.cpp holds the send, the status text and the selected account's session.
 
 #include <chrono>
 #include <memory>
@@ -39,16 +40,17 @@ void press_chat_send(ChatInputState state, std::chrono::steady_clock::time_point
 std::string chat_status_text(const std::optional<ChatLink>& link,
                              const std::optional<std::string>& key);
 
+// The account tag of the selected account when it has a client.
+std::optional<std::string> wanted_chat_key(const std::shared_ptr<Account>& selected);
+// Prefix and token of the selected account's client, read under its session lock.
+std::optional<ChatSession> read_chat_session(const std::shared_ptr<Account>& selected);
+
+// Drawing.
 void chat_header_ui(const std::optional<ChatLink>& link, const std::optional<std::string>& key,
                     std::string& tab);
 void chat_tab_options_ui(std::string& tab);
 // The framed, scrolling history under the current filter tab.
 void chat_history_ui(const std::vector<Json>& history, const std::string& tab);
 void chat_panel_ui(ChatInputState state);
-
-// The account tag of the selected account when it has a client.
-std::optional<std::string> wanted_chat_key(const std::shared_ptr<Account>& selected);
-// Prefix and token of the selected account's client, read under its session lock.
-std::optional<ChatSession> read_chat_session(const std::shared_ptr<Account>& selected);
 
 }  // namespace omra

@@ -1,13 +1,14 @@
 // Log section: "NHẬT KÝ" with the filter at the right end, then the framed list of lines.
 
+#include "ui_main/log_panel.h"
+
 #include <imgui.h>
 
 #include <algorithm>
 
-#include "ui_main/fonts.h"
-#include "ui_main/panels.h"
 #include "ui_main/texts.h"
-#include "ui_main/widgets.h"
+#include "ui_main/toolkit/fonts.h"
+#include "ui_main/toolkit/widgets.h"
 
 namespace omra {
 namespace {

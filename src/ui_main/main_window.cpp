@@ -10,13 +10,17 @@
 #include <functional>
 
 #include "app/records/log.h"
+#include "ui_main/account_form.h"
+#include "ui_main/account_list.h"
 #include "ui_main/chat_frame.h"
-#include "ui_main/fonts.h"
-#include "ui_main/format.h"
-#include "ui_main/panels.h"
+#include "ui_main/overview.h"
+#include "ui_main/player_refresh.h"
+#include "ui_main/registration.h"
+#include "ui_main/run_controls.h"
 #include "ui_main/texts.h"
-#include "ui_main/ui_logic.h"
-#include "ui_main/widgets.h"
+#include "ui_main/toolkit/format.h"
+#include "ui_main/toolkit/widgets.h"
+#include "ui_main/top_bar.h"
 
 namespace omra {
 namespace {
@@ -97,7 +101,7 @@ void registration_window(AppState& app) {
 
 }  // namespace
 
-void update(AppState& app, FrameContext& frame) {
+void update(AppState& app, FrameContext& frame, const SettingsStep& settings_window) {
   frame.request_repaint_after(kRepaintEverySeconds);
   if (app.log) {
     const std::uint64_t appended = app.log->appended.get();
@@ -127,7 +131,7 @@ void update(AppState& app, FrameContext& frame) {
   if (central) overview_panel_ui(app);
   ImGui::End();
 
-  if (frame.settings_window) frame.settings_window(app);
+  if (settings_window) settings_window(app);
   registration_window(app);
 }
 

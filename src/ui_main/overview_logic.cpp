@@ -1,13 +1,22 @@
-// What the overview and the log panel show for the selected account.
+// What the overview shows for the selected account.
+
+#include "ui_main/overview.h"
 
 #include "app/records/account.h"
-#include "app/records/log.h"
 #include "data/json_fields.h"
-#include "ui_main/format.h"
 #include "ui_main/texts.h"
-#include "ui_main/ui_logic.h"
+#include "ui_main/toolkit/format.h"
 
 namespace omra {
+
+BadgeView online_badge_view(std::string_view name, std::string_view server, bool has_client,
+                            bool running, std::uint64_t round_counter) {
+  BadgeView v;
+  v.name_line = fill_template(text::kBadgeName, {name, upper_text(server)});
+  v.online = std::string(has_client ? text::kOnline : text::kOffline);
+  if (running) v.round_line = fill_template(text::kRoundLine, {std::to_string(round_counter)});
+  return v;
+}
 
 OverviewModel overview_model(const AppState& app) {
   OverviewModel m;
@@ -33,21 +42,6 @@ OverviewModel overview_model(const AppState& app) {
   m.summary = account_summary(*player);
   m.army = army_cells(army_counts(*player));
   return m;
-}
-
-std::vector<std::string> visible_log_lines(const AppState& app) {
-  std::vector<std::string> lines;
-  if (!app.log) return lines;
-  std::optional<std::string> tag;
-  if (const std::shared_ptr<Account> account = selected_account(app)) tag = account_tag(*account);
-  const bool all = app.log_show_all;
-  app.log->entries.with([&](const std::deque<LogEntry>& entries) {
-    lines.reserve(entries.size());
-    for (const LogEntry& e : entries) {
-      if (all || !e.tag || (tag && *e.tag == *tag)) lines.push_back(e.line);
-    }
-  });
-  return lines;
 }
 
 }  // namespace omra

@@ -1,6 +1,8 @@
 // The player refresh of the selected account: every 10 s while it is logged in and idle, one
 // fetch on a job thread, at most one in flight per account.
 
+#include "ui_main/player_refresh.h"
+
 #include <cstdint>
 #include <mutex>
 #include <set>
@@ -8,7 +10,6 @@
 
 #include "app/records/account.h"
 #include "client/commands.h"
-#include "ui_main/ui_logic.h"
 
 namespace omra {
 namespace {

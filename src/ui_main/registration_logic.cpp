@@ -1,13 +1,14 @@
 // The registration window's choices and its "Đăng ký".
 
-#include "app/records/account.h"
-#include "app/records/log.h"
+#include "ui_main/registration.h"
+
 #include "app/login_jobs.h"
 #include "app/lord_tables.h"
+#include "app/records/account.h"
+#include "app/records/log.h"
 #include "app/registry.h"
-#include "ui_main/format.h"
 #include "ui_main/texts.h"
-#include "ui_main/ui_logic.h"
+#include "ui_main/toolkit/format.h"
 
 namespace omra {
 

@@ -1,60 +1,40 @@
-// The run controls and the save button.
+// The run controls of the side panel: the round interval and the start and stop buttons.
 
-#include <algorithm>
+#include "ui_main/run_controls.h"
 
-#include "app/records/account.h"
-#include "app/records/log.h"
-#include "app/save_accounts.h"
-#include "app/worker.h"
-#include "ui_main/format.h"
+#include <imgui.h>
+
 #include "ui_main/texts.h"
-#include "ui_main/ui_logic.h"
+#include "ui_main/toolkit/widgets.h"
 
 namespace omra {
 
-std::int64_t read_round_interval(const AppState& app) {
-  return app.loop_min->get();
+void round_interval_ui(AppState& app) {
+  ImGui::AlignTextToFramePadding();
+  ui::text(text::kIntervalLabel, colour::kFormLabel);
+  ImGui::SameLine();
+  std::int64_t minutes = read_round_interval(app);
+  const std::int64_t lo = kRoundIntervalMin;
+  const std::int64_t hi = kRoundIntervalMax;
+  ImGui::SetNextItemWidth(48.0f);
+  if (ImGui::DragScalar("##loop_min", ImGuiDataType_S64, &minutes, 1.0f, &lo, &hi, "%lld",
+                        ImGuiSliderFlags_AlwaysClamp)) {
+    write_round_interval(app, minutes);
+  }
+  ImGui::SameLine();
+  ui::text(text::kIntervalUnit, colour::kFormLabel);
 }
 
-void write_round_interval(AppState& app, std::int64_t minutes) {
-  app.loop_min->set(std::clamp(minutes, kRoundIntervalMin, kRoundIntervalMax));
+void start_buttons_ui(AppState& app) {
+  if (ui::filled_button(text::kStartSelected.data(), colour::kStartGreen)) start_selected(app);
+  ImGui::SameLine();
+  if (ui::filled_button(text::kStartAll.data(), colour::kAllBlue)) start_all(app);
 }
 
-void start_selected(AppState& app) {
-  if (const std::shared_ptr<Account> a = selected_account(app))
-    start_auto(app.log, app.loop_min, a, app.round_plan);
-}
-
-void start_all(AppState& app) {
-  const std::vector<std::shared_ptr<Account>> all = app.accounts;
-  for (const auto& a : all) start_auto(app.log, app.loop_min, a, app.round_plan);
-  log_line(app.log, std::nullopt,
-           fill_template(text::kAutoAllStarted, {std::to_string(all.size())}));
-}
-
-void stop_selected(AppState& app) {
-  if (const std::shared_ptr<Account> a = selected_account(app)) stop_auto(app.log, a);
-}
-
-void stop_all(AppState& app) {
-  for (const auto& a : app.accounts) stop_auto(app.log, a);
-  log_line(app.log, std::nullopt, std::string(text::kAllStopped));
-}
-
-std::size_t running_count(const AppState& app) {
-  return static_cast<std::size_t>(std::count_if(app.accounts.begin(), app.accounts.end(),
-                                                [](const auto& a) { return a->running.load(); }));
-}
-
-void auto_start_step(AppState& app) {
-  if (!app.auto_on_open || app.auto_started) return;
-  app.auto_started = true;
-  const std::vector<std::shared_ptr<Account>> all = app.accounts;
-  for (const auto& a : all) start_auto(app.log, app.loop_min, a, app.round_plan);
-}
-
-void save_configuration(AppState& app) {
-  save_accounts(app);
+void stop_buttons_ui(AppState& app) {
+  if (ImGui::Button(text::kStopSelected.data())) stop_selected(app);
+  ImGui::SameLine();
+  if (ImGui::Button(text::kStopAll.data())) stop_all(app);
 }
 
 }  // namespace omra

@@ -1,14 +1,16 @@
+// The servers as the options of the forms' combo boxes.
+
 #include "ui_main/server_table.h"
 
-#include "ui_main/format.h"
+#include <imgui.h>
 
 namespace omra {
 
-std::string server_label(std::string_view code) {
+void server_options_ui(std::string& server) {
   for (const ServerOption& s : kServerTable) {
-    if (s.code == code) return std::string(s.label);
+    const std::string label(s.label);
+    if (ImGui::Selectable(label.c_str(), server == s.code)) server = std::string(s.code);
   }
-  return upper_text(code);
 }
 
 }  // namespace omra

@@ -22,4 +22,7 @@ inline constexpr std::array<ServerOption, 4> kServerTable{{
 // The table's label for one of its codes (exact match); any other code upper-cased.
 std::string server_label(std::string_view code);
 
+// Drawing: the table's servers as the options of an open combo box; a choice sets the code.
+void server_options_ui(std::string& server);
+
 }  // namespace omra

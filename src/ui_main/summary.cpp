@@ -1,13 +1,14 @@
 // The overview's four summary columns.
 
+#include "ui_main/summary.h"
+
 #include <imgui.h>
 
 #include <string>
 
-#include "ui_main/fonts.h"
-#include "ui_main/format.h"
-#include "ui_main/panels.h"
-#include "ui_main/widgets.h"
+#include "ui_main/toolkit/fonts.h"
+#include "ui_main/toolkit/format.h"
+#include "ui_main/toolkit/widgets.h"
 
 namespace omra {
 namespace {

@@ -1,6 +1,6 @@
 #pragma once
 // The main window's own texts. "{}" marks where a value goes (see fill_template). The font
-// atlas bakes every character they use (see glyph_ranges.h).
+// atlas bakes every character they use (see toolkit/glyph_ranges.h).
 
 #include <string_view>
 

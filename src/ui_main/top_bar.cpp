@@ -1,13 +1,13 @@
 // Top bar: the title and the two global buttons.
 
+#include "ui_main/top_bar.h"
+
 #include <imgui.h>
 
 #include "client/endpoints.h"
-#include "ui_main/fonts.h"
-#include "ui_main/panels.h"
 #include "ui_main/texts.h"
-#include "ui_main/ui_logic.h"
-#include "ui_main/widgets.h"
+#include "ui_main/toolkit/fonts.h"
+#include "ui_main/toolkit/widgets.h"
 
 namespace omra {
 

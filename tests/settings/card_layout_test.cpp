@@ -8,7 +8,7 @@
 #include "settings/param_values.h"
 #include "settings/pickers.h"
 #include "settings/settings_widgets.h"
-#include "tests/ui_main/headless_ui.h"
+#include "tests/ui_main/toolkit/headless_ui.h"
 
 namespace omra {
 namespace {

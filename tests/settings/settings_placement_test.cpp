@@ -9,7 +9,7 @@
 
 #include "settings/settings_data.h"
 #include "settings/settings_window.h"
-#include "tests/ui_main/headless_ui.h"
+#include "tests/ui_main/toolkit/headless_ui.h"
 #include "tests/ui_main/ui_test_support.h"
 #include "ui_main/main_window.h"
 
@@ -72,8 +72,7 @@ class SettingsPlacement : public ::testing::Test {
   int saved = 0;
   std::function<void()> frame = [this] {
     FrameContext fc;
-    fc.settings_window = [this](AppState& a) { settings_window_step(a, data, hooks); };
-    update(*app, fc);
+    update(*app, fc, [this](AppState& a) { settings_window_step(a, data, hooks); });
   };
 };
 

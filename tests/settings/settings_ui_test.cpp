@@ -5,10 +5,10 @@
 
 #include <filesystem>
 
+#include "app/overview_refresh.h"
 #include "app/records/account.h"
 #include "app/records/accounts_file.h"
 #include "app/records/log.h"
-#include "app/overview_refresh.h"
 #include "client/client.h"
 #include "client/login.h"
 #include "settings/body_values.h"
@@ -21,7 +21,7 @@
 #include "settings/settings_window.h"
 #include "settings/task_card.h"
 #include "tests/support/temp_dir.h"
-#include "tests/ui_main/headless_ui.h"
+#include "tests/ui_main/toolkit/headless_ui.h"
 #include "tests/ui_main/ui_test_support.h"
 #include "ui_main/main_window.h"
 
@@ -493,8 +493,7 @@ TEST_F(WindowFixture, AnotherAccountAtTheIndexReloadsAndAPastIndexWaits) {
 TEST_F(WindowFixture, TheAccountListMenuOfTheMainWindowOpensIt) {
   auto frame = [this] {
     FrameContext fc;
-    fc.settings_window = [this](AppState& a) { settings_window_step(a, data, hooks); };
-    update(*app, fc);
+    update(*app, fc, [this](AppState& a) { settings_window_step(a, data, hooks); });
   };
   ui.settle(frame);
   EXPECT_TRUE(ui.items("💾 Lưu cài đặt").empty());

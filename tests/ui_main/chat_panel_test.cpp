@@ -7,7 +7,7 @@
 #include "app/records/account.h"
 #include "app/records/log.h"
 #include "client/client.h"
-#include "tests/ui_main/headless_ui.h"
+#include "tests/ui_main/toolkit/headless_ui.h"
 #include "tests/ui_main/ui_test_support.h"
 #include "ui_main/chat_message.h"
 

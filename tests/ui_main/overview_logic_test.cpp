@@ -1,14 +1,31 @@
-// What the overview and the log panel show for the selection.
+// What the overview shows for the selection.
+
+#include "ui_main/overview.h"
 
 #include <gtest/gtest.h>
 
-#include "ui_main/ui_logic.h"
 #include "ui_test_support.h"
 
 namespace omra {
 namespace {
 
 using test::app_with;
+
+TEST(OnlineBadge, Cases) {
+  BadgeView v = online_badge_view("Lý Long", "s2", true, true, 0);
+  EXPECT_EQ(v.name_line, "Lý Long · S2");
+  EXPECT_EQ(v.online, "● online");
+  ASSERT_TRUE(v.round_line.has_value());
+  EXPECT_EQ(*v.round_line, "▶ Đang auto · vòng 0");  // started, first round not begun yet
+
+  v = online_badge_view("", "e1", false, false, 7);
+  EXPECT_EQ(v.name_line, " · E1");
+  EXPECT_EQ(v.online, "○ offline");
+  EXPECT_FALSE(v.round_line.has_value());  // a stopped account shows no round line
+
+  v = online_badge_view("A", "s1", true, true, 18446744073709551615u);
+  EXPECT_EQ(*v.round_line, "▶ Đang auto · vòng 18446744073709551615");
+}
 
 TEST(OverviewModel, NoAccountSelected) {
   auto app = app_with({});
@@ -49,42 +66,6 @@ TEST(OverviewModel, AccountWithDocument) {
   EXPECT_EQ(m.army[0].label, "Trường Kích Binh:");
   EXPECT_EQ(m.army[0].count, "10");
   EXPECT_EQ(m.army[0].box, colour::kGreen);
-}
-
-TEST(VisibleLogLines, Filter) {
-  auto app = app_with({{"an", "s1"}, {"an", "s2"}});
-  log_line(app->log, std::nullopt, "chung");
-  log_line(app->log, std::string("an@s1"), "một");
-  log_line(app->log, std::string("an@s2"), "hai");
-  log_line(app->log, std::string("an@s10"), "mười");
-
-  auto ends = [](const std::vector<std::string>& lines) {
-    std::vector<std::string> out;
-    for (const auto& l : lines) out.push_back(l.substr(l.rfind(' ') + 1));
-    return out;
-  };
-  struct Case {
-    bool show_all;
-    std::size_t selected;
-    std::vector<std::string> shown;
-  };
-  const Case cases[] = {
-      {true, 0, {"chung", "một", "hai", "mười"}},
-      {false, 0, {"chung", "một"}},  // same user on another server stays apart
-      {false, 1, {"chung", "hai"}},
-      {false, 9, {"chung"}},  // nothing selected: only lines of no account
-  };
-  for (const Case& c : cases) {
-    app->log_show_all = c.show_all;
-    app->selected = c.selected;
-    EXPECT_EQ(ends(visible_log_lines(*app)), c.shown) << c.show_all << " " << c.selected;
-  }
-}
-
-TEST(VisibleLogLines, EmptyLog) {
-  auto app = app_with({{"a", "s1"}});
-  app->log_show_all = false;
-  EXPECT_TRUE(visible_log_lines(*app).empty());
 }
 
 }  // namespace

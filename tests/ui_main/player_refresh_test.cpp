@@ -1,5 +1,7 @@
 // The 10-second player refresh of the selected account.
 
+#include "ui_main/player_refresh.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -12,8 +14,7 @@
 #include "client/endpoints.h"
 #include "client/login.h"
 #include "data/json_fields.h"
-#include "ui_main/account_rows.h"
-#include "ui_main/ui_logic.h"
+#include "ui_main/account_list.h"
 #include "ui_test_support.h"
 
 namespace omra {

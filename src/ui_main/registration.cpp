@@ -1,0 +1,101 @@
+// Registration window: the form and its two buttons; the update carries the buttons out.
+
+#include "ui_main/registration.h"
+
+#include <imgui.h>
+#include <imgui_stdlib.h>
+
+#include <algorithm>
+
+#include "app/lord_tables.h"
+#include "ui_main/server_table.h"
+#include "ui_main/texts.h"
+#include "ui_main/toolkit/widgets.h"
+
+namespace omra {
+namespace {
+
+constexpr float kFieldWidth = 250.0f;
+constexpr float kGridSpacing = 8.0f;
+
+template <class Options>
+void combo(const char* id, const std::string& shown, Options&& options) {
+  ImGui::SetNextItemWidth(kFieldWidth);
+  if (ImGui::BeginCombo(id, shown.c_str())) {
+    options();
+    ImGui::EndCombo();
+  }
+}
+
+void option(const std::string& label, std::int64_t value, std::int64_t& target) {
+  if (ImGui::Selectable(label.c_str(), target == value)) target = value;
+}
+
+}  // namespace
+
+void register_window_ui(AppState& app, RegisterClicks& clicks) {
+  register_form_ui(app);
+  ui::space(12.0f);
+  register_buttons_ui(clicks);
+}
+
+void register_form_ui(AppState& app) {
+  ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(kGridSpacing, kGridSpacing));
+  float column = 0;
+  for (std::string_view l : {text::kUser, text::kPassword, text::kServer, text::kLordName,
+                             text::kGender, text::kProfession, text::kRegion}) {
+    column = std::max(column, ImGui::CalcTextSize(l.data(), l.data() + l.size()).x);
+  }
+  column += kGridSpacing + ImGui::GetStyle().WindowPadding.x;
+
+  ui::form_label(text::kUser, column);
+  ImGui::SetNextItemWidth(kFieldWidth);
+  ImGui::InputText("##reg_user", &app.reg_user);
+
+  ui::form_label(text::kPassword, column);
+  ImGui::SetNextItemWidth(kFieldWidth);
+  ImGui::InputText("##reg_password", &app.reg_password, ImGuiInputTextFlags_Password);
+
+  ui::form_label(text::kServer, column);
+  combo("##reg_server", server_label(app.reg_server), [&] { server_options_ui(app.reg_server); });
+
+  ui::form_label(text::kLordName, column);
+  ImGui::SetNextItemWidth(kFieldWidth);
+  ImGui::InputTextWithHint("##reg_name", text::kLordNameHint.data(), &app.reg_name);
+
+  ui::form_label(text::kGender, column);
+  combo("##reg_gender", gender_label(app.reg_gender), [&] { gender_options_ui(app.reg_gender); });
+
+  ui::form_label(text::kProfession, column);
+  combo("##reg_profession", profession_label(app.reg_profession),
+        [&] { profession_options_ui(app.reg_profession); });
+
+  ui::form_label(text::kRegion, column);
+  combo("##reg_area", region_label(app.reg_area), [&] { region_options_ui(app.reg_area); });
+  ImGui::PopStyleVar();
+}
+
+void register_buttons_ui(RegisterClicks& clicks) {
+  if (ui::filled_button(text::kRegister.data(), colour::kStartGreen)) {
+    clicks.register_clicked = true;
+  }
+  ImGui::SameLine();
+  if (ImGui::Button(text::kClose.data())) clicks.close_clicked = true;
+}
+
+void gender_options_ui(std::int64_t& gender) {
+  option(gender_label(1), 1, gender);
+  option(gender_label(0), 0, gender);
+}
+
+void profession_options_ui(std::int64_t& profession) {
+  const auto count = static_cast<std::int64_t>(kProfessions.size());
+  for (std::int64_t p = 0; p < count; ++p) option(profession_label(p), p, profession);
+}
+
+void region_options_ui(std::int64_t& area) {
+  const auto count = static_cast<std::int64_t>(kRegions.size());
+  for (std::int64_t a = 1; a <= count; ++a) option(region_label(a), a, area);
+}
+
+}  // namespace omra

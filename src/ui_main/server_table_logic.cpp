@@ -1,0 +1,14 @@
+#include "ui_main/server_table.h"
+
+#include "ui_main/toolkit/format.h"
+
+namespace omra {
+
+std::string server_label(std::string_view code) {
+  for (const ServerOption& s : kServerTable) {
+    if (s.code == code) return std::string(s.label);
+  }
+  return upper_text(code);
+}
+
+}  // namespace omra

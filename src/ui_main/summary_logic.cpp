@@ -1,0 +1,132 @@
+#include "ui_main/summary.h"
+
+#include <cstdint>
+
+#include "data/json_fields.h"
+#include "data/saturating.h"
+#include "ui_main/texts.h"
+#include "ui_main/toolkit/format.h"
+
+namespace omra {
+namespace {
+
+// "isMain": true, or any number that is not the integer 0 (a double, even 0.0, counts).
+bool is_main_city(const Json& city) {
+  const Json& m = json_member(city, "isMain");
+  if (m.is_boolean()) return m.get<bool>();
+  if (m.is_number_float()) return true;
+  if (m.is_number_unsigned()) return m.get<std::uint64_t>() != 0;
+  if (m.is_number_integer()) return m.get<std::int64_t>() != 0;
+  return false;
+}
+
+const Json& main_city(const Json& cities) {
+  static const Json* const empty = new Json(Json::object());
+  if (!cities.is_array() || cities.empty()) return *empty;
+  for (const Json& c : cities) {
+    if (is_main_city(c)) return c;
+  }
+  return cities.front();
+}
+
+// The total wraps like the game's own counters, through unsigned arithmetic, so an overflow
+// is defined.
+std::int64_t soldier_total(const Json& cities) {
+  std::uint64_t total = 0;
+  if (!cities.is_array()) return 0;
+  for (const Json& city : cities) {
+    if (!city.is_object()) continue;
+    const Json& soldiers = json_member(city, "soldiers");
+    if (!soldiers.is_array()) continue;
+    for (const Json& s : soldiers) total += static_cast<std::uint64_t>(json_i64(s, "count"));
+  }
+  return static_cast<std::int64_t>(total);
+}
+
+std::string guild_text(const Json& player) {
+  const Json& g = json_member(player, "guild");
+  if (g.is_string()) return g.get<std::string>();
+  if (g.is_object()) {
+    std::string name = json_string(g, "name");
+    return name.empty() ? std::string(text::kDash) : name;
+  }
+  return std::string(text::kDash);
+}
+
+std::string activity_text(const Json& player) {
+  const Json& h = json_member(player, "hoatLuc");
+  if (h.is_object()) return json_string(h, "so");
+  if (h.is_null()) return {};
+  return dump_json(h);
+}
+
+std::string or_dash(std::string s) {
+  return s.empty() ? std::string(text::kDash) : s;
+}
+
+std::size_t array_size(const Json& player, std::string_view key) {
+  const Json& a = json_member(player, key);
+  return a.is_array() ? a.size() : 0;
+}
+
+}  // namespace
+
+Summary account_summary(const Json& player) {
+  const Json& cities = json_member(player, "cities");
+  const Json& city = main_city(cities);
+  const Json& res_member = json_member(player, "resources");
+  static const Json* const no_resources = new Json(Json::object());
+  const Json& res = res_member.is_object() ? res_member : *no_resources;
+  const std::int64_t morale = (city.is_object() && city.contains("morale"))
+                                  ? json_i64(city, "morale")
+                                  : json_i64(player, "morale");
+  const std::string shown_level = std::to_string(sat_add(json_i64(player, "level"), 1));
+
+  auto thousands = [&](const Json& v, std::string_view key) {
+    return group_thousands(json_i64(v, key));
+  };
+
+  return {{
+      {{
+          {"NV", fill_template("{} - {}", {json_string(player, "name"), shown_level}), "grey"},
+          {"Thành", or_dash(json_string(city, "name")), "green"},
+          {"Quan", or_dash(json_string(player, "officialTitle")), "grey"},
+          {"Lực chiến", thousands(player, "power"), "purple"},
+          {"Bang", guild_text(player), "grey"},
+      }},
+      {{
+          {"Xu", thousands(player, "money"), "orange"},
+          {"Vàng", thousands(res, "gold"), "green"},
+          {"Bạc", thousands(res, "silver"), "green"},
+          {"Lương", thousands(res, "food"), "grey"},
+          {"Gỗ", thousands(res, "wood"), "grey"},
+      }},
+      {{
+          {"Đá", thousands(res, "stone"), "grey"},
+          {"Đồng", thousands(res, "iron"), "grey"},
+          {"Dân",
+           fill_template("{}/{}",
+                         {thousands(res, "population"), thousands(player, "populationLimit")}),
+           "grey"},
+          {"Tâm", std::to_string(morale), "green"},
+          {"Thư", std::to_string(json_i64(player, "reportUnread")), "grey"},
+      }},
+      {{
+          {"Tướng", std::to_string(array_size(player, "generals")), "grey"},
+          {"Túi", std::to_string(array_size(player, "bag")), "grey"},
+          {"Tổng quân", group_thousands(soldier_total(cities)), "peach"},
+          {"Hoạt lực", activity_text(player), "purple"},
+          {"Uy danh", thousands(player, "reputation"), "grey"},
+      }},
+  }};
+}
+
+Summary blank_summary() {
+  Summary s = account_summary(Json::object());
+  for (SummaryGroup& g : s) {
+    for (SummaryRow& r : g) r.value = std::string(text::kDash);
+  }
+  return s;
+}
+
+}  // namespace omra

@@ -1,0 +1,23 @@
+#pragma once
+// What the window shell offers each frame, and what a frame asks of it in return.
+
+#include <functional>
+#include <string>
+
+namespace omra {
+
+// The longest the window waits for a repaint, so state changed by other threads shows.
+inline constexpr double kRepaintEverySeconds = 0.7;
+
+struct FrameContext {
+  // Seconds until the shell should draw the next frame even without input.
+  double repaint_after = kRepaintEverySeconds;
+  // Opens an address in the system's browser.
+  std::function<void(const std::string& url)> open_url;
+
+  void request_repaint_after(double seconds) {
+    if (seconds < repaint_after) repaint_after = seconds;
+  }
+};
+
+}  // namespace omra

@@ -1,0 +1,54 @@
+#include "ui_main/toolkit/glyph_ranges.h"
+
+#include "text_chars.h"
+
+namespace omra {
+namespace {
+
+// Blocks baked whole, as server texts (names, chat, error details) use them freely.
+constexpr ImWchar kBlocks[] = {
+    0x0020, 0x007E,  // Basic Latin
+    0x00A0, 0x024F,  // Latin-1 Supplement, Latin Extended-A and -B (Ơ ơ Ư ư)
+    0x0300, 0x036F,  // combining marks (decomposed Vietnamese)
+    0x1E00, 0x1EFF,  // Latin Extended Additional (ạ ả ấ … ỹ)
+    0x2000, 0x206F,  // general punctuation (— … “ ” ·)
+    0x20A0, 0x20CF,  // currency (₫)
+    0x2190, 0x21FF,  // arrows
+    0x2200, 0x22FF,  // mathematical operators (≥ in log lines)
+    0x2500, 0x25FF,  // box drawing, block elements, geometric shapes (▶ ■ ● ○)
+    0x2600, 0x27BF,  // miscellaneous symbols and dingbats (⚙ ⚠ ✔ ✖)
+    0x2B00, 0x2BFF,  // miscellaneous symbols and arrows (⭐)
+    0xFFFD, 0xFFFD,  // replacement character
+    0,
+};
+
+constexpr ImWchar kEmojiBlocks[] = {
+    0x1F300, 0x1F5FF,  // miscellaneous symbols and pictographs (🔥 🌟 👍)
+    0x1F600, 0x1F64F,  // emoticons (😀 😂 🙏)
+    0x1F680, 0x1F6FF,  // transport and map symbols (🚀)
+    0x1F900, 0x1F9FF,  // supplemental symbols and pictographs (🤣 🥰 🧡)
+    0,
+};
+
+}  // namespace
+
+ImVector<ImWchar> build_glyph_ranges(std::span<const char32_t> chars) {
+  ImFontGlyphRangesBuilder builder;
+  builder.AddRanges(kBlocks);
+  for (char32_t c : chars) builder.AddChar(static_cast<ImWchar>(c));
+  ImVector<ImWchar> ranges;
+  builder.BuildRanges(&ranges);
+  return ranges;
+}
+
+const ImWchar* ui_glyph_ranges() {
+  static const ImVector<ImWchar>* const ranges =
+      new ImVector<ImWchar>(build_glyph_ranges(generated::kTextChars));
+  return ranges->Data;
+}
+
+const ImWchar* server_emoji_ranges() {
+  return kEmojiBlocks;
+}
+
+}  // namespace omra

@@ -1,0 +1,271 @@
+// The main window in headless frames: clicks on rows and menu items, typing in the form, the
+// registration window, and every panel drawn without an account and with one.
+
+#include "ui_main/main_window.h"
+
+#include <gtest/gtest.h>
+
+#include "client/client.h"
+#include "client/endpoints.h"
+#include "data/json_fields.h"
+#include "tests/ui_main/toolkit/headless_ui.h"
+#include "ui_main/run_controls.h"
+#include "ui_test_support.h"
+
+namespace omra {
+namespace {
+
+using test::app_with;
+using test::count_lines_ending;
+
+class Window : public ::testing::Test {
+ protected:
+  void frame() { ui.frame(body()); }
+  std::function<void()> body() {
+    return [this] {
+      FrameContext fc;
+      fc.open_url = [this](const std::string& url) { opened.push_back(url); };
+      update(*app, fc);
+      repaint_after = fc.repaint_after;
+    };
+  }
+  bool click(const std::string& label, int button = 0, std::size_t nth = 0) {
+    return ui.click(label, body(), button, nth);
+  }
+
+  test::HeadlessUi ui;
+  std::unique_ptr<AppState> app = app_with({{"an", "s1"}, {"bình", "s2"}, {"chi", "e1"}});
+  std::vector<std::string> opened;
+  double repaint_after = 0;
+};
+
+TEST_F(Window, DrawsEveryPanelAndAsksForARepaint) {
+  ui.settle(body());
+  EXPECT_FALSE(ui.items("🌐 Mở web game").empty());
+  EXPECT_FALSE(ui.items("💾 Lưu cấu hình").empty());
+  EXPECT_FALSE(ui.items("▶ Bắt đầu Auto").empty());
+  EXPECT_FALSE(ui.items("▶▶ AUTO ALL").empty());
+  EXPECT_FALSE(ui.items("■ Dừng acc chọn").empty());
+  EXPECT_FALSE(ui.items("■ Dừng tất cả").empty());
+  EXPECT_FALSE(ui.items("Cá nhân").empty());
+  EXPECT_FALSE(ui.items("Xem tất cả").empty());
+  EXPECT_EQ(ui.items("an").size(), 1u);
+  EXPECT_EQ(ui.items("chi").size(), 1u);
+  EXPECT_LE(repaint_after, 0.7);
+  EXPECT_GT(repaint_after, 0.0);
+}
+
+TEST_F(Window, AGrownLogAsksForTheNextFrameAtOnce) {
+  ui.settle(body());
+  frame();
+  EXPECT_GT(repaint_after, 0.0);
+  // The list scrolls to its new end one frame late; that frame must not wait.
+  log_line(app->log, std::nullopt, "dòng mới");
+  frame();
+  EXPECT_EQ(repaint_after, 0.0);
+  frame();
+  EXPECT_GT(repaint_after, 0.0);
+}
+
+TEST_F(Window, NoAccountsStillDrawsTheLog) {
+  app = app_with({});
+  log_line(app->log, std::nullopt, "dòng chung");
+  ui.settle(body());
+  EXPECT_TRUE(ui.items("an").empty());
+  EXPECT_FALSE(ui.items("Xem tất cả").empty());
+}
+
+TEST_F(Window, ClickOnARowSelectsItAndFillsTheForm) {
+  ui.settle(body());
+  ASSERT_TRUE(click("chi"));
+  EXPECT_EQ(app->selected, 2u);
+  EXPECT_EQ(app->add_user, "chi");
+  EXPECT_EQ(app->add_password, "pw");
+  EXPECT_EQ(app->add_server, "e1");
+}
+
+TEST_F(Window, RightClickMenuRemovesTheRow) {
+  app->selected = 2;
+  ui.settle(body());
+  ASSERT_TRUE(click("an", 1));
+  ui.settle(body(), 2);
+  ASSERT_FALSE(ui.items("Xoá acc").empty()) << "the row menu did not open";
+  EXPECT_FALSE(ui.items("⚙ Cài đặt — an@s1").empty());
+  ASSERT_TRUE(click("Xoá acc"));
+  ASSERT_EQ(app->accounts.size(), 2u);
+  EXPECT_EQ(app->accounts[0]->user, "bình");
+  EXPECT_EQ(app->selected, 1u);  // "chi" stays selected
+  EXPECT_EQ(count_lines_ending(*app, "[an@s1] Đã xoá an@s1."), 1u);
+  ui.settle(body());
+  EXPECT_TRUE(ui.items("Xoá acc").empty());  // the menu closed
+}
+
+TEST_F(Window, RightClickMenuLogsOut) {
+  ui.settle(body());
+  ASSERT_TRUE(click("bình", 1));
+  ui.settle(body(), 2);
+  ASSERT_TRUE(click("Đăng xuất"));
+  EXPECT_EQ(count_lines_ending(*app, "[bình@s2] Đã đăng xuất bình@s2."), 1u);
+}
+
+TEST_F(Window, RightClickMenuOpensTheSettings) {
+  ui.settle(body());
+  ASSERT_TRUE(click("bình", 1));
+  ui.settle(body(), 2);
+  ASSERT_TRUE(click("⚙ Cài đặt — bình@s2"));
+  EXPECT_EQ(app->selected, 1u);
+  EXPECT_EQ(app->settings_label, std::optional<std::string>("bình@s2"));
+}
+
+TEST_F(Window, TypingInTheFormThenLogin) {
+  test::GameOrigin origin;
+  app = app_with({});
+  ui.settle(body());
+  ASSERT_TRUE(click("##add_user"));
+  ui.type("lan", body());
+  ASSERT_TRUE(click("##add_password"));
+  ui.type("mật khẩu", body());
+  EXPECT_EQ(app->add_user, "lan");
+  EXPECT_EQ(app->add_password, "mật khẩu");
+  ASSERT_TRUE(click("Đăng nhập"));
+  ASSERT_EQ(app->accounts.size(), 1u);
+  EXPECT_EQ(app->accounts[0]->user, "lan");
+  EXPECT_EQ(app->accounts[0]->server, "s1");
+  EXPECT_TRUE(origin.server.wait_for(builtin_endpoints().path("portal_login"), 1));
+}
+
+TEST_F(Window, ServerComboWritesTheCode) {
+  ui.settle(body());
+  const auto combo = ui.centre_in_window("##side_panel", "##add_server");
+  ASSERT_TRUE(combo.has_value());
+  ui.click_at(*combo, body());
+  ui.settle(body(), 2);
+  ASSERT_TRUE(click("E1 · Chiến trường Phạt Trụ"));
+  EXPECT_EQ(app->add_server, "e1");
+}
+
+TEST_F(Window, RegistrationWindowOpensTypesAndRegisters) {
+  test::GameOrigin origin;
+  app = app_with({});
+  app->add_user = "mới";
+  app->add_password = "p";
+  ui.settle(body());
+  ASSERT_TRUE(click("Đăng ký"));
+  EXPECT_TRUE(app->register_open);
+  ui.settle(body());
+  ASSERT_FALSE(ui.items("##reg_name").empty()) << "the registration window is not shown";
+  EXPECT_EQ(app->reg_user, "mới");
+  ASSERT_TRUE(click("##reg_name"));
+  ui.type("  Lý Long ", body());
+  // Two "Đăng ký" buttons now: the form's and the window's (drawn later).
+  ASSERT_EQ(ui.items("Đăng ký").size(), 2u);
+  ASSERT_TRUE(click("Đăng ký", 0, 1));
+  EXPECT_FALSE(app->register_open);
+  ASSERT_EQ(app->accounts.size(), 1u);
+  EXPECT_EQ(json_string(clone_account_cfg(*app->accounts[0])["tao_nv"], "ten"), "Lý Long");
+  EXPECT_EQ(count_lines_ending(*app, "] Đang đăng ký tài khoản mới ..."), 1u);
+  ui.settle(body());
+  EXPECT_TRUE(ui.items("##reg_name").empty());
+}
+
+TEST_F(Window, RegistrationWindowCloseButton) {
+  app->register_open = true;
+  ui.settle(body());
+  ASSERT_TRUE(click("Đóng"));
+  EXPECT_FALSE(app->register_open);
+  EXPECT_EQ(app->accounts.size(), 3u);
+}
+
+TEST_F(Window, RegistrationWithEmptyUserKeepsTheWindow) {
+  app->register_open = true;
+  ui.settle(body());
+  ASSERT_TRUE(click("Đăng ký", 0, 1));
+  EXPECT_TRUE(app->register_open);
+  EXPECT_EQ(app->accounts.size(), 3u);
+}
+
+TEST_F(Window, OpenWebGameAsksTheShell) {
+  ui.settle(body());
+  ASSERT_TRUE(click("🌐 Mở web game"));
+  ASSERT_EQ(opened.size(), 1u);
+  EXPECT_EQ(opened[0], endpoints().web_origin);
+}
+
+TEST_F(Window, StopAllButtonLogs) {
+  ui.settle(body());
+  ASSERT_TRUE(click("■ Dừng tất cả"));
+  EXPECT_EQ(count_lines_ending(*app, "] Đã dừng auto tất cả."), 1u);
+}
+
+TEST_F(Window, LogFilterChoices) {
+  ui.settle(body());
+  ASSERT_TRUE(click("Cá nhân"));
+  EXPECT_FALSE(app->log_show_all);
+  ASSERT_TRUE(click("Cá nhân"));  // already chosen: no change
+  EXPECT_FALSE(app->log_show_all);
+  ASSERT_TRUE(click("Xem tất cả"));
+  EXPECT_TRUE(app->log_show_all);
+}
+
+TEST_F(Window, AutoStartCheckBox) {
+  test::GameOrigin origin;
+  ui.settle(body());
+  EXPECT_FALSE(app->auto_started);
+  ASSERT_TRUE(click("Tự AUTO ALL khi mở tool"));
+  EXPECT_TRUE(app->auto_on_open);
+  frame();
+  EXPECT_TRUE(app->auto_started);
+  EXPECT_EQ(running_count(*app), 3u);
+  stop_all(*app);
+}
+
+TEST_F(Window, RunsTheSettingsStepHandedIn) {
+  int runs = 0;
+  ui.frame([&] {
+    FrameContext fc;
+    update(*app, fc, [&](AppState& a) {
+      EXPECT_EQ(&a, app.get());
+      ++runs;
+    });
+  });
+  EXPECT_EQ(runs, 1);
+}
+
+TEST_F(Window, OverviewWithADocument) {
+  app->accounts[0]->player.set(std::make_shared<const Json>(
+      Json::parse(R"({"name":"Lý","cities":[{"soldiers":[{"soldierId":1000,"count":5}]}]})")));
+  for (int i = 0; i < 700; ++i) log_line(app->log, std::nullopt, "dòng " + std::to_string(i));
+  ui.settle(body());
+  EXPECT_FALSE(ui.items("Cá nhân").empty());
+}
+
+TEST_F(Window, ChatLinkFollowsTheSelectedLoginAndStopsOnLogout) {
+  test::GameOrigin origin;  // the link tries the loopback server, never the outside
+  ui.settle(body());
+  EXPECT_FALSE(app->chat_link);
+  const std::shared_ptr<Account> a = app->accounts[0];
+  auto client = new_client();
+  // No token: the logout job sends nothing.
+  client->session.with([](ClientSession& s) { s.prefix = "/s1"; });
+  ASSERT_TRUE(store_session(*a, session_generation(*a), client, nullptr));
+  frame();
+  ASSERT_TRUE(app->chat_link);
+  EXPECT_EQ(app->chat_link_key, std::optional<std::string>("an@s1"));
+  const auto stop = app->chat_link->stop;
+  const auto status = app->chat_link->chat_status;
+  app->chat_history.push_back(Json{{"ch", "world"}, {"text", "xin chào"}});
+
+  ASSERT_TRUE(click("an", 1));
+  ui.settle(body(), 2);
+  ASSERT_TRUE(click("Đăng xuất"));
+  frame();
+  EXPECT_FALSE(app->chat_link);
+  EXPECT_FALSE(app->chat_link_key);
+  EXPECT_TRUE(app->chat_history.empty());
+  EXPECT_TRUE(stop->load());
+  // The link thread sees the flag and ends before the process does.
+  EXPECT_TRUE(test::wait_until([&] { return status->get() == kChatStopped; }));
+}
+
+}  // namespace
+}  // namespace omra

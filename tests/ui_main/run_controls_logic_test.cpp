@@ -1,0 +1,113 @@
+// The run controls, the automatic start and the round interval.
+
+#include "ui_main/run_controls.h"
+
+#include <gtest/gtest.h>
+
+#include "client/endpoints.h"
+#include "ui_test_support.h"
+
+namespace omra {
+namespace {
+
+using test::app_with;
+using test::count_lines_containing;
+using test::count_lines_ending;
+
+TEST(RoundInterval, StaysWithinZeroAndOneHundredTwenty) {
+  auto app = app_with({});
+  const std::pair<std::int64_t, std::int64_t> cases[] = {
+      {-5, 0}, {0, 0}, {7, 7}, {120, 120}, {121, 120}, {INT64_MIN, 0}, {INT64_MAX, 120}};
+  for (const auto& [in, out] : cases) {
+    write_round_interval(*app, in);
+    EXPECT_EQ(read_round_interval(*app), out) << in;
+    EXPECT_EQ(app->loop_min->get(), out);
+  }
+}
+
+TEST(StopAll, LogsAlsoWithoutAccounts) {
+  auto app = app_with({});
+  stop_all(*app);
+  EXPECT_EQ(count_lines_ending(*app, "] Đã dừng auto tất cả."), 1u);
+}
+
+TEST(StopSelected, OnlyTheSelectedOne) {
+  auto app = app_with({{"a", "s1"}, {"b", "s1"}});
+  for (auto& a : app->accounts) a->running = true;
+  app->selected = 1;
+  stop_selected(*app);
+  EXPECT_TRUE(app->accounts[0]->running.load());
+  EXPECT_FALSE(app->accounts[1]->running.load());
+  EXPECT_EQ(running_count(*app), 1u);
+  app->selected = 5;  // nothing selected: nothing stopped
+  stop_selected(*app);
+  EXPECT_EQ(running_count(*app), 1u);
+  stop_all(*app);
+  EXPECT_EQ(running_count(*app), 0u);
+}
+
+TEST(StartAll, StartsThoseNotRunningAndCountsTheList) {
+  test::GameOrigin origin;
+  auto app = app_with({{"a", "s1"}, {"b", "s1"}, {"c", "s1"}});
+  app->loop_min->set(0);
+  app->accounts[1]->running = true;  // already running: left as it is
+  start_all(*app);
+  EXPECT_EQ(count_lines_containing(*app, "▶ Bắt đầu auto"), 2u);
+  EXPECT_EQ(count_lines_containing(*app, "▶ Bắt đầu auto b@s1"), 0u);
+  EXPECT_EQ(count_lines_ending(*app, "] AUTO ALL: đã mở auto song song cho 3 account."), 1u);
+  EXPECT_EQ(running_count(*app), 3u);
+  stop_all(*app);
+}
+
+TEST(StartSelected, NeedsAValidSelection) {
+  test::GameOrigin origin;
+  auto app = app_with({{"a", "s1"}});
+  app->selected = 1;
+  start_selected(*app);
+  EXPECT_EQ(running_count(*app), 0u);
+  app->selected = 0;
+  start_selected(*app);
+  start_selected(*app);  // twice: one start line
+  EXPECT_EQ(count_lines_containing(*app, "▶ Bắt đầu auto a@s1"), 1u);
+  stop_all(*app);
+}
+
+TEST(AutoStart, FiresOncePerRun) {
+  test::GameOrigin origin;
+  auto app = app_with({{"a", "s1"}, {"b", "s2"}});
+  app->auto_on_open = true;
+  auto_start_step(*app);
+  EXPECT_TRUE(app->auto_started);
+  EXPECT_EQ(count_lines_containing(*app, "▶ Bắt đầu auto"), 2u);
+  stop_all(*app);
+  // Unticked and ticked again: nothing starts a second time.
+  app->auto_on_open = false;
+  auto_start_step(*app);
+  app->auto_on_open = true;
+  auto_start_step(*app);
+  EXPECT_EQ(count_lines_containing(*app, "▶ Bắt đầu auto"), 2u);
+  EXPECT_EQ(running_count(*app), 0u);
+}
+
+TEST(AutoStart, OffAtStartThenTicked) {
+  test::GameOrigin origin;
+  auto app = app_with({{"a", "s1"}});
+  auto_start_step(*app);
+  EXPECT_FALSE(app->auto_started);
+  EXPECT_EQ(running_count(*app), 0u);
+  app->auto_on_open = true;
+  auto_start_step(*app);
+  EXPECT_EQ(running_count(*app), 1u);
+  stop_all(*app);
+}
+
+TEST(AutoStart, EmptyListStillCountsAsStarted) {
+  auto app = app_with({});
+  app->auto_on_open = true;
+  auto_start_step(*app);
+  EXPECT_TRUE(app->auto_started);
+  EXPECT_TRUE(test::log_lines(*app).empty());
+}
+
+}  // namespace
+}  // namespace omra

@@ -1,0 +1,71 @@
+// "🌐 Mở web game": the address reaches the browser as one argument, and no shell reads it.
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "tests/support/eventually.h"
+#include "ui_main/toolkit/browser.h"
+
+namespace omra {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string read_all(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// An "xdg-open" of our own first on PATH, which writes down the arguments it was given.
+class FakeBrowser : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string tmpl = (fs::temp_directory_path() / "omra_browser_XXXXXX").string();
+    ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
+    dir = tmpl;
+    const fs::path script = dir / "xdg-open";
+    std::ofstream(script)
+        << "#!/bin/sh\n"
+           "out=\"$(dirname \"$0\")/args\"\n"
+           "{ printf '%s\\n' \"$#\"; for a in \"$@\"; do printf '[%s]\\n' \"$a\"; "
+           "done; } > \"$out.tmp\"\n"
+           "mv \"$out.tmp\" \"$out\"\n";
+    fs::permissions(script, fs::perms::owner_all);
+    const char* path = std::getenv("PATH");
+    old_path = path != nullptr ? path : "";
+    setenv("PATH", (dir.string() + ":" + old_path).c_str(), 1);
+  }
+  void TearDown() override {
+    setenv("PATH", old_path.c_str(), 1);
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+  }
+
+  fs::path dir;
+  std::string old_path;
+};
+
+TEST_F(FakeBrowser, AddressIsTheSingleArgumentAndNoShellReadsIt) {
+  const std::string injected = (dir / "injected").string();
+  const std::string url = "https://game.example/a b?x=1;touch " + injected + "&y=$(touch " +
+                          injected + ")|`touch " + injected + "`'\"";
+  ASSERT_TRUE(open_in_browser(url));
+  ASSERT_TRUE(test::eventually([&] { return fs::exists(dir / "args"); }));
+  EXPECT_EQ(read_all(dir / "args"), "1\n[" + url + "]\n");
+  EXPECT_FALSE(fs::exists(injected));
+}
+
+TEST(Browser, MissingProgramIsReported) {
+  const char* path = std::getenv("PATH");
+  const std::string old_path = path != nullptr ? path : "";
+  setenv("PATH", "/nonexistent", 1);
+  EXPECT_FALSE(open_in_browser("https://game.example"));
+  setenv("PATH", old_path.c_str(), 1);
+}
+
+}  // namespace
+}  // namespace omra

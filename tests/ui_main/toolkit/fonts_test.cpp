@@ -1,0 +1,177 @@
+// The built atlas has a glyph for every character the program draws: each text of its sources
+// (labels, settings, log lines, name tables), each text of the game data, the emoji that chat
+// brings most often, and "＋", which no embedded font has.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "data/game_data.h"
+#include "engine/names.h"
+#include "tests/ui_main/toolkit/headless_ui.h"
+#include "ui_main/toolkit/fonts.h"
+
+namespace omra {
+namespace {
+
+std::vector<unsigned> code_points(std::string_view s) {
+  std::vector<unsigned> out;
+  const char* p = s.data();
+  const char* end = s.data() + s.size();
+  while (p < end) {
+    unsigned c = 0;
+    const int n = ImTextCharFromUtf8(&c, p, end);
+    if (n <= 0) break;
+    out.push_back(c);
+    p += n;
+  }
+  return out;
+}
+
+struct Text {
+  std::string where;
+  std::string text;
+};
+
+// The texts the build gathered from the sources and the game data, "<file>:<line>\t<text>".
+std::vector<Text> listed_program_texts() {
+  std::ifstream in(OMRA_PROGRAM_TEXTS);
+  std::vector<Text> out;
+  std::string line;
+  while (std::getline(in, line)) {
+    const std::size_t tab = line.find('\t');
+    if (tab != std::string::npos) out.push_back({line.substr(0, tab), line.substr(tab + 1)});
+  }
+  return out;
+}
+
+void json_texts(const Json& v, const std::string& where, std::vector<Text>& out) {
+  if (v.is_string()) out.push_back({where, v.get<std::string>()});
+  if (!v.is_structured()) return;
+  for (const auto& [key, item] : v.items()) json_texts(item, where + "/" + key, out);
+}
+
+// Every precomposed Vietnamese letter, both cases.
+constexpr std::string_view kVietnamese =
+    "aàáảãạăằắẳẵặâầấẩẫậeèéẻẽẹêềếểễệiìíỉĩịoòóỏõọôồốổỗộơờớởỡợuùúủũụưừứửữựyỳýỷỹỵđ"
+    "AÀÁẢÃẠĂẰẮẲẴẶÂẦẤẨẪẬEÈÉẺẼẸÊỀẾỂỄỆIÌÍỈĨỊOÒÓỎÕỌÔỒỐỔỖỘƠỜỚỞỠỢUÙÚỦŨỤƯỪỨỬỮỰYỲÝỶỸỴĐ";
+
+// Common emoji of chat, from each baked emoji block (its first and last pictures among them).
+constexpr std::string_view kChatEmoji = "🌀🔥👍🗿😀😂🙏🚀🛀🤔🦄🧡";
+
+class FontsTest : public ::testing::Test {
+ protected:
+  test::HeadlessUi ui;
+
+  std::vector<ImFont*> all_fonts() const {
+    const UiFonts& f = ui.fonts();
+    return {f.body, f.strong, f.title, f.heading, f.size11, f.size11_5, f.size12};
+  }
+  // The fonts that draw texts from the server: names, log lines, chat.
+  std::vector<ImFont*> server_text_fonts() const {
+    const UiFonts& f = ui.fonts();
+    return {f.body, f.strong, f.size11_5, f.size12};
+  }
+
+  // One line per character without a glyph, naming the text, its place and the font size.
+  static std::vector<std::string> missing_glyphs(const std::vector<Text>& texts,
+                                                 const std::vector<ImFont*>& fonts) {
+    std::vector<std::string> missing;
+    for (ImFont* font : fonts) {
+      if (font == nullptr) return {"a font is not installed"};
+      for (const Text& t : texts)
+        for (unsigned cp : code_points(t.text)) {
+          if (font->FindGlyphNoFallback(static_cast<ImWchar>(cp)) != nullptr) continue;
+          std::ostringstream line;
+          line << t.where << ": \"" << t.text << "\": U+" << std::hex << std::uppercase << cp
+               << std::dec << " has no glyph at size " << font->FontSize;
+          missing.push_back(line.str());
+        }
+    }
+    return missing;
+  }
+
+  static std::string first_lines(const std::vector<std::string>& lines) {
+    std::string out;
+    for (std::size_t i = 0; i < lines.size() && i < 40; ++i) out += lines[i] + "\n";
+    return out;
+  }
+};
+
+TEST_F(FontsTest, EveryTextOfTheProgramHasAGlyphForEachCharacter) {
+  std::vector<Text> texts = listed_program_texts();
+  // The listing holds the window's labels, the settings editors' texts and the log lines.
+  auto listed = [&](std::string_view s) {
+    for (const Text& t : texts)
+      if (t.text == s) return true;
+    return false;
+  };
+  ASSERT_TRUE(listed("🌐 Mở web game")) << OMRA_PROGRAM_TEXTS;
+  ASSERT_TRUE(listed("＋ Thêm"));
+  ASSERT_TRUE(listed("🔨"));
+  ASSERT_TRUE(listed("Vòng auto bỏ qua: acc chưa đăng nhập."));
+  // Read again at run time: the game data as the program parses it, and the name tables.
+  json_texts(GAME_DATA(), "game data", texts);
+  for (const TroopRow& row : kTroopTable) texts.push_back({"troop table", std::string(row.name)});
+  texts.push_back({"Vietnamese letters", std::string(kVietnamese)});
+
+  const std::vector<std::string> missing = missing_glyphs(texts, all_fonts());
+  EXPECT_TRUE(missing.empty()) << missing.size() << " characters without a glyph:\n"
+                               << first_lines(missing);
+}
+
+TEST_F(FontsTest, TextsFromTheServerShowCommonEmoji) {
+  const std::vector<std::string> missing =
+      missing_glyphs({{"chat", std::string(kChatEmoji)}}, server_text_fonts());
+  EXPECT_TRUE(missing.empty()) << first_lines(missing);
+  const ImFontGlyph* fire = ui.fonts().size12->FindGlyphNoFallback(0x1F525);
+  ASSERT_NE(fire, nullptr);
+  EXPECT_GT(fire->X1 - fire->X0, 1.0f);  // a real picture, not an empty box
+}
+
+TEST_F(FontsTest, TheFullwidthPlusIsACrossDrawnInTheAtlas) {
+  unsigned char* pixels = nullptr;
+  int w = 0, h = 0;
+  ImGui::GetIO().Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);
+  auto alpha = [&](float u, float v) {
+    const int x = std::min(static_cast<int>(u * static_cast<float>(w)), w - 1);
+    const int y = std::min(static_cast<int>(v * static_cast<float>(h)), h - 1);
+    return pixels[(static_cast<std::size_t>(y) * static_cast<std::size_t>(w) +
+                   static_cast<std::size_t>(x)) *
+                      4 +
+                  3];
+  };
+  for (ImFont* font : all_fonts()) {
+    SCOPED_TRACE(font->FontSize);
+    const ImFontGlyph* g = font->FindGlyphNoFallback(static_cast<ImWchar>(kFullwidthPlus));
+    ASSERT_NE(g, nullptr);
+    EXPECT_GT(g->X1 - g->X0, font->FontSize / 3);
+    EXPECT_GE(g->AdvanceX, g->X1);
+    // Centred where the font's own "+" is.
+    const ImFontGlyph* plus = font->FindGlyphNoFallback('+');
+    ASSERT_NE(plus, nullptr);
+    EXPECT_NEAR((g->Y0 + g->Y1) / 2, (plus->Y0 + plus->Y1) / 2, 1.0f);
+    // Opaque in the middle, clear in the corners.
+    const float du = (g->U1 - g->U0) / 20, dv = (g->V1 - g->V0) / 20;
+    EXPECT_EQ(alpha((g->U0 + g->U1) / 2, (g->V0 + g->V1) / 2), 255);
+    EXPECT_EQ(alpha(g->U0 + du, g->V0 + dv), 0);
+    EXPECT_EQ(alpha(g->U1 - du, g->V1 - dv), 0);
+  }
+}
+
+TEST_F(FontsTest, BodyIsTheDefaultAndSizesDiffer) {
+  EXPECT_EQ(ImGui::GetIO().FontDefault, ui.fonts().body);
+  EXPECT_FLOAT_EQ(ui.fonts().title->FontSize, 19.0f);
+  EXPECT_FLOAT_EQ(ui.fonts().heading->FontSize, 15.0f);
+  EXPECT_FLOAT_EQ(ui.fonts().size11_5->FontSize, 11.5f);
+  // Small enough for the texture limits of common drivers, software ones included.
+  EXPECT_LE(ImGui::GetIO().Fonts->TexWidth, 4096);
+  EXPECT_LE(ImGui::GetIO().Fonts->TexHeight, 4096);
+}
+
+}  // namespace
+}  // namespace omra
