@@ -8,7 +8,8 @@
 #include "phases/extended_tasks.h"
 #include "phases/pha2_driver.h"
 #include "phases3/drivers.h"
-#include "tests/phases/pha2_fixture.h"
+#include "tests/phases/city_player.h"
+#include "tests/support/context_fixture.h"
 
 namespace omra::test {
 namespace {
@@ -21,15 +22,15 @@ void unplug_everything() {
   plug_extended_tasks(nullptr);
 }
 
-class EnginePluginsTest : public Pha2Fixture {
+class EnginePluginsTest : public ContextFixture {
  protected:
-  EnginePluginsTest() { unplug_everything(); }
+  EnginePluginsTest() : ContextFixture(StartingPlayer::none) { unplug_everything(); }
   ~EnginePluginsTest() override { unplug_everything(); }
 
   // What the round does with the selection between the assistant system and Pha 1.
   void run_selected_extended_tasks(const Json& cfg) {
     for (const std::string& code : split_tasks(selected_tasks(cfg), is_extended_task).extended)
-      dispatch_extended_task(ctx_, code, cfg);
+      dispatch_extended_task(ctx, code, cfg);
   }
 };
 
@@ -47,8 +48,8 @@ TEST_F(EnginePluginsTest, OnlyExtendedTasksSelectedNowDoesWork) {
                  {"ts", {{"noi_chinh_moi", {{"anDan", false}}}}}};
 
   run_selected_extended_tasks(cfg);
-  EXPECT_TRUE(lines_.empty()) << "nothing is plugged before start-up";
-  EXPECT_TRUE(server_.requests().empty());
+  EXPECT_TRUE(lines.empty()) << "nothing is plugged before start-up";
+  EXPECT_TRUE(server.requests().empty());
 
   install_engine_plugins();
   run_selected_extended_tasks(cfg);
@@ -73,7 +74,7 @@ TEST_F(EnginePluginsTest, PhaSwitchesReachTheirDrivers) {
   vars_cfg["p2_tech"] = Json::array();
 
   install_engine_plugins();
-  run_phase_drivers(ctx_, phase_vars(vars_cfg));
+  run_phase_drivers(ctx, phase_vars(vars_cfg));
   EXPECT_EQ(
       take_lines(),
       (Lines{"— Pha 2: Phát triển thành —", "  · Chữa thương: chưa có Bệnh viện (200) — bỏ qua",

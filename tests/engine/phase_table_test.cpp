@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine_fixture.h"
+#include "tests/support/context_fixture.h"
 
 namespace omra::test {
 namespace {
@@ -40,13 +40,13 @@ void record(const AutoCtx&, const Json&) {
   g_calls->push_back(name);
 }
 
-using PhaseTable = EngineFixture;
+using PhaseTable = ContextFixture;
 
 TEST_F(PhaseTable, RunsPluggedDriversOfDuePhasesInOrderOnce) {
   std::vector<std::string> calls;
   g_calls = &calls;
   // Nothing plugged: nothing runs, whatever is due.
-  run_phase_drivers(*ctx, Json{{"p2_a", true}, {"p6_a", true}});
+  run_phase_drivers(ctx, Json{{"p2_a", true}, {"p6_a", true}});
   EXPECT_TRUE(calls.empty());
 
   plug_phase_driver("p2_", record<2>);
@@ -54,7 +54,7 @@ TEST_F(PhaseTable, RunsPluggedDriversOfDuePhasesInOrderOnce) {
   plug_phase_driver("p6_", record<6>);
   plug_phase_driver("p7_", record<7>);
   run_phase_drivers(
-      *ctx, Json{{"p2_a", true}, {"p2_b", true}, {"p3_a", true}, {"p6_a", 1}, {"p4_a", false}});
+      ctx, Json{{"p2_a", true}, {"p2_b", true}, {"p3_a", true}, {"p6_a", 1}, {"p4_a", false}});
   EXPECT_EQ(calls, (std::vector<std::string>{"p2", "p6"}));
 
   for (const auto prefix : kPhasePrefixes) plug_phase_driver(prefix, nullptr);
