@@ -13,14 +13,15 @@
 #include "data/json_fields.h"
 #include "jobs_fixture.h"
 #include "tests/support/file_text.h"
+#include "tests/support/temp_dir.h"
 
 namespace omra {
 namespace {
 
-using ::testing::Contains;
-using ::testing::ElementsAre;
 using test::FakeGameServer;
 using test::FakeReply;
+using ::testing::Contains;
+using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::StartsWith;
 
@@ -253,10 +254,7 @@ TEST_F(RegisterJob, AFailedLoginAfterRegistrationLeavesTheStatus) {
 // Standard output and standard error go to a private file while it lives.
 class CapturedOutput {
  public:
-  CapturedOutput() {
-    char path[] = "/tmp/omra_captured_XXXXXX";
-    file_ = ::mkstemp(path);
-    ::unlink(path);
+  CapturedOutput() : file_(test::private_file()) {
     std::fflush(nullptr);
     saved_out_ = ::dup(STDOUT_FILENO);
     saved_err_ = ::dup(STDERR_FILENO);
