@@ -8,7 +8,8 @@
 #include "phases/extended_tasks.h"
 #include "phases/pha2_driver.h"
 #include "phases3/drivers.h"
-#include "tests/phases/pha2_fixture.h"
+#include "tests/phases/city_player.h"
+#include "tests/support/context_fixture.h"
 
 namespace omra::test {
 namespace {
@@ -16,13 +17,15 @@ namespace {
 using Lines = std::vector<std::string>;
 using Sent = std::vector<SentCommand>;
 
-class FullRoundPlanTest : public Pha2Fixture {
+class FullRoundPlanTest : public ContextFixture {
  protected:
+  FullRoundPlanTest() : ContextFixture(StartingPlayer::none) {}
+
   // What the round does with the selection between the assistant system and Pha 1.
   void run_selected_extended_tasks(const RoundPlan& plan, const Json& cfg) {
     if (!plan.extended_tasks) return;
     for (const std::string& code : split_tasks(selected_tasks(cfg), is_extended_task).extended)
-      plan.extended_tasks(ctx_, code, cfg);
+      plan.extended_tasks(ctx, code, cfg);
   }
 };
 
@@ -41,8 +44,8 @@ TEST_F(FullRoundPlanTest, OnlyExtendedTasksSelectedNowDoesWork) {
                  {"ts", {{"noi_chinh_moi", {{"anDan", false}}}}}};
 
   run_selected_extended_tasks(RoundPlan{}, cfg);
-  EXPECT_TRUE(lines_.empty()) << "the empty plan runs no extended task";
-  EXPECT_TRUE(server_.requests().empty());
+  EXPECT_TRUE(lines.empty()) << "the empty plan runs no extended task";
+  EXPECT_TRUE(server.requests().empty());
 
   run_selected_extended_tasks(full_round_plan(), cfg);
   // Key order: "dao_mo_xu" before "noi_chinh_moi"; "xay_dung" is not selected.
@@ -65,7 +68,7 @@ TEST_F(FullRoundPlanTest, PhaSwitchesReachTheirDrivers) {
   vars_cfg["vars"]["p6_hop_dong"] = true;
   vars_cfg["p2_tech"] = Json::array();
 
-  run_phase_drivers(full_round_plan().phases, ctx_, phase_vars(vars_cfg));
+  run_phase_drivers(full_round_plan().phases, ctx, phase_vars(vars_cfg));
   EXPECT_EQ(
       take_lines(),
       (Lines{"— Pha 2: Phát triển thành —", "  · Chữa thương: chưa có Bệnh viện (200) — bỏ qua",

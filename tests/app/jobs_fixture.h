@@ -22,17 +22,13 @@
 #include "tests/support/fake_game_server.h"
 #include "tests/support/fake_server_options.h"
 #include "tests/support/file_text.h"
+#include "tests/support/temp_dir.h"
 
 namespace omra::test {
 
 class JobsFixture : public ::testing::Test {
  protected:
-  JobsFixture() {
-    char path[] = "/tmp/omra_jobs_out_XXXXXX";
-    out_fd_ = ::mkstemp(path);
-    ::unlink(path);
-    log = make_log_sink(out_fd_);
-  }
+  JobsFixture() : out_fd_(private_file()) { log = make_log_sink(out_fd_); }
   ~JobsFixture() override { ::close(out_fd_); }
 
   ClientOptions options() const { return test_options(server); }

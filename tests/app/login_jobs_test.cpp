@@ -13,6 +13,7 @@
 #include "data/json_fields.h"
 #include "jobs_fixture.h"
 #include "tests/support/file_text.h"
+#include "tests/support/temp_dir.h"
 
 namespace omra {
 namespace {
@@ -256,10 +257,7 @@ TEST_F(RegisterJob, AFailedLoginAfterRegistrationLeavesTheStatus) {
 // Standard output and standard error go to a private file while it lives.
 class CapturedOutput {
  public:
-  CapturedOutput() {
-    char path[] = "/tmp/omra_captured_XXXXXX";
-    file_ = ::mkstemp(path);
-    ::unlink(path);
+  CapturedOutput() : file_(test::private_file()) {
     std::fflush(nullptr);
     saved_out_ = ::dup(STDOUT_FILENO);
     saved_err_ = ::dup(STDERR_FILENO);

@@ -14,34 +14,12 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <stdexcept>
 
 #include "chat/ws_handshake.h"
 #include "tests/support/eventually.h"
 
 namespace omra::test {
-namespace fs = std::filesystem;
-
-TempDir::TempDir() {
-  std::string tmpl = (fs::temp_directory_path() / "omra-chat-XXXXXX").string();
-  if (::mkdtemp(tmpl.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-  path_ = tmpl;
-}
-
-TempDir::~TempDir() {
-  std::error_code ec;
-  fs::remove_all(path_, ec);
-}
-
-namespace {
-
-void write_file(const std::string& path, const std::string& text) {
-  std::ofstream(path, std::ios::binary) << text;
-}
-
-}  // namespace
 
 ChildProcess::ChildProcess(const std::vector<std::string>& argv, bool capture_stdout) {
   int out[2] = {-1, -1};
@@ -155,13 +133,13 @@ Tinyproxy start_tinyproxy(const std::string& user, const std::string& password) 
   Tinyproxy proxy;
   proxy.dir = std::make_unique<TempDir>();
   proxy.port = free_port();
-  const std::string conf = proxy.dir->path() + "/tinyproxy.conf";
+  const std::string conf = (*proxy.dir / "tinyproxy.conf").string();
   std::string text = "Port " + std::to_string(proxy.port) +
                      "\nListen 127.0.0.1\nTimeout 60\nMaxClients 20\nAllow 127.0.0.1\n"
                      "LogLevel Critical\nBasicAuth " +
                      user + " " + password + "\n";
   if (::geteuid() == 0) text += "User nobody\nGroup nogroup\n";
-  write_file(conf, text);
+  proxy.dir->write("tinyproxy.conf", text);
   proxy.process = std::make_unique<ChildProcess>(
       std::vector<std::string>{"/usr/bin/tinyproxy", "-d", "-c", conf}, false);
   if (!wait_for_port(proxy.port, std::chrono::seconds(20))) {

@@ -4,13 +4,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <fstream>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "client/commands.h"
+#include "tests/support/temp_dir.h"
 
 namespace omra {
 namespace {
@@ -158,7 +158,8 @@ TEST(Endpoints, OverrideFileProblemsAreReportedAndIgnored) {
                                                 "/nonexistent/endpoints.json: không đọc được "
                                                 "(No such file or directory)"}));
 
-  const std::string path = ::testing::TempDir() + "endpoints_override.json";
+  const test::TempDir dir;
+  const std::string path = (dir / "endpoints_override.json").string();
   const std::string named = "✖ OMRA_ENDPOINTS: bỏ qua " + path + ": ";
   struct Case {
     const char* text;
@@ -191,13 +192,13 @@ TEST(Endpoints, OverrideFileProblemsAreReportedAndIgnored) {
   e = endpoints_with_override(base, path.c_str(), &problems);
   EXPECT_EQ(e.web_origin, "http://127.0.0.1:9");
   EXPECT_TRUE(problems.empty());
-  std::remove(path.c_str());
 }
 
 // A FIFO named as the file is refused at once instead of waiting for a writer for good; the
 // check runs in a child that an alarm ends if it blocks.
 TEST(Endpoints, AFifoInPlaceOfTheFileIsRefusedWithoutBlocking) {
-  const std::string path = ::testing::TempDir() + "endpoints_fifo_" + std::to_string(::getpid());
+  const test::TempDir dir;
+  const std::string path = (dir / "endpoints_fifo").string();
   ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
   EXPECT_EXIT(
       {
@@ -213,7 +214,6 @@ TEST(Endpoints, AFifoInPlaceOfTheFileIsRefusedWithoutBlocking) {
         std::exit(refused ? 0 : 1);
       },
       ::testing::ExitedWithCode(0), "");
-  std::remove(path.c_str());
 }
 
 }  // namespace

@@ -2,14 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include "engine_fixture.h"
+#include "tests/support/context_fixture.h"
 
 namespace omra::test {
 namespace {
 
-class Gateway : public EngineFixture {
+class Gateway : public ContextFixture {
  protected:
-  std::vector<std::string> lines() const {
+  std::vector<std::string> logged() const {
     std::vector<std::string> out;
     for (const LogEntry& e : sink->snapshot()) {
       // "[hh:mm:ss] [tester@s1] " then the message.
@@ -42,10 +42,10 @@ TEST_F(Gateway, RunActionLinesByResult) {
   };
   for (const auto& c : cases) {
     server.script("thu_lenh", c.reply);
-    clear_log();
-    const std::optional<Json> r = run_action(*ctx, "thu_lenh", Json{{"k", 1}}, "Nhãn");
+    reset();
+    const std::optional<Json> r = run_action(ctx, "thu_lenh", Json{{"k", 1}}, "Nhãn");
     EXPECT_EQ(r.has_value(), c.returns) << c.name;
-    const auto got = lines();
+    const auto got = logged();
     ASSERT_EQ(got.size(), 1u) << c.name;
     if (c.line != nullptr) {
       EXPECT_EQ(got[0], c.line) << c.name;
@@ -55,41 +55,41 @@ TEST_F(Gateway, RunActionLinesByResult) {
   }
   // The accepted value is the reply's "result" itself.
   server.script("thu_lenh", FakeReply::json({{"result", {{"message", "m"}, {"n", 5}}}}));
-  EXPECT_EQ(run_action(*ctx, "thu_lenh", Json::object(), "Nhãn"),
+  EXPECT_EQ(run_action(ctx, "thu_lenh", Json::object(), "Nhãn"),
             Json({{"message", "m"}, {"n", 5}}));
 }
 
 TEST_F(Gateway, LostWriteIsReportedAndNotResent) {
   server.script("thu_lenh", FakeReply::drop());
-  EXPECT_FALSE(run_action(*ctx, "thu_lenh", Json::object(), "Ghi"));
+  EXPECT_FALSE(run_action(ctx, "thu_lenh", Json::object(), "Ghi"));
   EXPECT_EQ(server.count("thu_lenh"), 1u);
-  const auto got = lines();
+  const auto got = logged();
   ASSERT_EQ(got.size(), 1u);
   EXPECT_TRUE(got[0].starts_with("  ! Ghi bị từ chối: ")) << got[0];
 }
 
 TEST_F(Gateway, QueryActionReturnsMetaSilentlyOrAnEmptyObject) {
   server.script("xem_state", FakeReply::json({{"result", {{"meta", {{"giay", 600}}}}}}));
-  EXPECT_EQ(query_action(*ctx, "xem_state", Json::object()), Json({{"giay", 600}}));
-  EXPECT_TRUE(lines().empty());
+  EXPECT_EQ(query_action(ctx, "xem_state", Json::object()), Json({{"giay", 600}}));
+  EXPECT_TRUE(logged().empty());
 
   server.script("xem_state", FakeReply::json({{"ok", false}, {"message", "Bảo trì"}}));
-  const Json failed = query_action(*ctx, "xem_state", Json::object());
+  const Json failed = query_action(ctx, "xem_state", Json::object());
   EXPECT_TRUE(failed.is_object() && failed.empty());
-  EXPECT_EQ(lines(), std::vector<std::string>{"  ! xem_state lỗi: Bảo trì"});
+  EXPECT_EQ(logged(), std::vector<std::string>{"  ! xem_state lỗi: Bảo trì"});
 
   // A reply without meta reads as an empty object too, but it is no failure: no
   // line.
-  clear_log();
+  reset();
   server.script("xem_state", FakeReply::json({{"result", {{"x", 1}}}}));
-  EXPECT_EQ(query_action(*ctx, "xem_state", Json::object()), Json::object());
-  EXPECT_TRUE(lines().empty());
+  EXPECT_EQ(query_action(ctx, "xem_state", Json::object()), Json::object());
+  EXPECT_TRUE(logged().empty());
 }
 
 TEST_F(Gateway, CommandNamesComeFromTheClientsEndpoints) {
-  EXPECT_EQ(ctx_command(*ctx, "quest_claim"), client->endpoints->command("quest_claim"));
-  EXPECT_FALSE(ctx_command(*ctx, "quest_claim").empty());
-  EXPECT_EQ(ctx_command(*ctx, "no_such_role"), "");
+  EXPECT_EQ(ctx_command(ctx, "quest_claim"), client->endpoints->command("quest_claim"));
+  EXPECT_FALSE(ctx_command(ctx, "quest_claim").empty());
+  EXPECT_EQ(ctx_command(ctx, "no_such_role"), "");
 }
 
 }  // namespace

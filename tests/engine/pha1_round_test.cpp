@@ -7,7 +7,8 @@
 
 #include "engine/round.h"
 #include "engine/switches.h"
-#include "engine_fixture.h"
+#include "tests/engine/golden.h"
+#include "tests/support/context_fixture.h"
 
 namespace omra::test {
 namespace {
@@ -30,7 +31,7 @@ FakeReply accepted(const std::string& message) {
   return FakeReply::json({{"ok", true}, {"result", {{"message", message}}}});
 }
 
-class Pha1Round : public EngineFixture {
+class Pha1Round : public ContextFixture {
  protected:
   void run(Json cfg) {
     account->cfg.set(std::move(cfg));
@@ -80,7 +81,7 @@ TEST_F(Pha1Round, EveryTaskClaims) {
 
   run(pha1_only_cfg());
   EXPECT_EQ(server.count("welfare_claim"), 1u);
-  expect_golden("pha1_every_task_claims");
+  expect_golden("pha1_every_task_claims", transcript());
 }
 
 // Nothing is due anywhere, one query fails, and the threshold comes from numeric text.
@@ -101,7 +102,7 @@ TEST_F(Pha1Round, NothingDue) {
   cfg["nguong_an_dan"] = "55";
   run(cfg);
   EXPECT_EQ(server.count("city_appease"), 0u);
-  expect_golden("pha1_nothing_due");
+  expect_golden("pha1_nothing_due", transcript());
 }
 
 }  // namespace

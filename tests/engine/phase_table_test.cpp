@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine_fixture.h"
+#include "tests/support/context_fixture.h"
 
 namespace omra::test {
 namespace {
@@ -40,19 +40,19 @@ void record(const AutoCtx&, const Json&) {
   g_calls->push_back(name);
 }
 
-using PhaseTable = EngineFixture;
+using PhaseTable = ContextFixture;
 
 TEST_F(PhaseTable, RunsGivenDriversOfDuePhasesInOrderOnce) {
   std::vector<std::string> calls;
   g_calls = &calls;
   // No drivers: nothing runs, whatever is due.
-  run_phase_drivers(PhaseDrivers{}, *ctx, Json{{"p2_a", true}, {"p6_a", true}});
+  run_phase_drivers(PhaseDrivers{}, ctx, Json{{"p2_a", true}, {"p6_a", true}});
   EXPECT_TRUE(calls.empty());
 
   // p3_ is due but has no driver.
   const PhaseDrivers drivers{record<2>, nullptr, record<4>, nullptr, record<6>};
   run_phase_drivers(
-      drivers, *ctx,
+      drivers, ctx,
       Json{{"p2_a", true}, {"p2_b", true}, {"p3_a", true}, {"p6_a", 1}, {"p4_a", false}});
   EXPECT_EQ(calls, (std::vector<std::string>{"p2", "p6"}));
 

@@ -8,7 +8,8 @@
 #include "engine/extended_catalogue.h"
 #include "engine/round_plan.h"
 #include "engine/switches.h"
-#include "engine_fixture.h"
+#include "tests/engine/golden.h"
+#include "tests/support/context_fixture.h"
 
 namespace omra::test {
 namespace {
@@ -42,7 +43,7 @@ const RoundPlan kProbes{
     .extended_tasks = extended_probe,
 };
 
-class Round : public EngineFixture {
+class Round : public ContextFixture {
  protected:
   void run(Json cfg, std::uint64_t number = 1) {
     cfg.emplace("p2_tech", Json::array());
@@ -63,7 +64,7 @@ TEST_F(Round, AssistantSaveCheckRunWithXu) {
            {"ts", {{"xay_nha", {{"so_lan", 3}}}}},
            {"vars", phases_off(pha1_off())}},
       7);
-  expect_golden("assistant_with_xu");
+  expect_golden("assistant_with_xu", transcript());
 }
 
 TEST_F(Round, AssistantWithoutXuAndCheckEntries) {
@@ -75,7 +76,7 @@ TEST_F(Round, AssistantWithoutXuAndCheckEntries) {
   run(Json{{"chon", {{"thu_thue", 1}, {"xay_nha", "có"}}},
            {"xu", {{"thu_thue", "1"}}},
            {"vars", phases_off(pha1_off())}});
-  expect_golden("assistant_without_xu");
+  expect_golden("assistant_without_xu", transcript());
 }
 
 TEST_F(Round, OnlyExtendedTasksSelected) {
@@ -83,7 +84,7 @@ TEST_F(Round, OnlyExtendedTasksSelected) {
   ASSERT_TRUE(is_extended_task("dao_mo_xu"));
   run(Json{{"chon", {{"qua_thieu", 1}, {"dao_mo_xu", 1}}}, {"vars", phases_off(pha1_off())}});
   EXPECT_EQ(server.count("assistant_save"), 0u);
-  expect_golden("only_extended");
+  expect_golden("only_extended", transcript());
 }
 
 TEST_F(Round, QuestsClaimedWithARefusal) {
@@ -104,14 +105,14 @@ TEST_F(Round, QuestsClaimedWithARefusal) {
   Json vars = pha1_off();
   vars["nhiem_vu"] = true;
   run(Json{{"vars", phases_off(vars)}});
-  expect_golden("quests_claimed");
+  expect_golden("quests_claimed", transcript());
 }
 
 TEST_F(Round, NoQuestToClaim) {
   Json vars = pha1_off();
   vars["nhiem_vu"] = 1;
   run(Json{{"vars", phases_off(vars)}});
-  expect_golden("quests_none");
+  expect_golden("quests_none", transcript());
 }
 
 TEST_F(Round, RefusalsAndLostRepliesAreNotResent) {
@@ -129,7 +130,7 @@ TEST_F(Round, RefusalsAndLostRepliesAreNotResent) {
   EXPECT_EQ(server.count("assistant_save"), 1u);
   EXPECT_EQ(server.count("assistant_run"), 1u);
   EXPECT_EQ(server.count("quest_claim"), 2u);
-  expect_golden("refusals_and_lost_replies");
+  expect_golden("refusals_and_lost_replies", transcript());
 }
 
 TEST_F(Round, PlayerReadFailureSkipsPha1ButNotThePhases) {
@@ -138,7 +139,7 @@ TEST_F(Round, PlayerReadFailureSkipsPha1ButNotThePhases) {
   Json vars = phases_off(Json::object());
   vars["p4_mapnpc"] = true;
   run(Json{{"vars", vars}, {"troops", "Kỵ Binh: 5"}, {"sell", "Kiếm gỗ, "}});
-  expect_golden("player_read_fails");
+  expect_golden("player_read_fails", transcript());
 }
 
 TEST_F(Round, PhaseDriversGetTheVariables) {
@@ -146,13 +147,13 @@ TEST_F(Round, PhaseDriversGetTheVariables) {
   run(Json{{"vars", vars}, {"troops", "trường kích binh:80, Rồng: 1"}, {"sell", "Áo vải"}});
   // Pha 2 by its training target, Pha 3 by its sell list, the others not at
   // all.
-  expect_golden("phase_drivers");
+  expect_golden("phase_drivers", transcript());
 }
 
 TEST_F(Round, EveryPha1TaskOnWithDefaultReplies) {
   // Nothing to collect anywhere; the city has no morale, so it is appeased.
   run(Json{{"vars", phases_off(Json::object())}});
-  expect_golden("pha1_all_on_defaults");
+  expect_golden("pha1_all_on_defaults", transcript());
 }
 
 TEST_F(Round, DefaultTechnologyListAloneRunsPha2) {
@@ -206,7 +207,7 @@ TEST_F(Round, LoggedOutAccountOnlySaysSo) {
   (void)take_session(*account);
   run(Json{{"chon", {{"thu_thue", 1}}}}, 3);
   EXPECT_TRUE(server.requests().empty());
-  expect_golden("logged_out");
+  expect_golden("logged_out", transcript());
 }
 
 TEST_F(Round, StoresTheMergedPlayerInTheAccount) {

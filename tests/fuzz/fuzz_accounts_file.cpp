@@ -8,14 +8,14 @@
 
 #include "app/records/accounts_file.h"
 #include "data/json.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
 omra::AccountsStore& store() {
-  // One fixed directory, reused by every run, so runs leave nothing new behind.
+  // One private folder for every run of this process, removed when it ends.
   static omra::AccountsStore* s = [] {
-    const std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / "omra_fuzz_accounts_file";
+    static const omra::test::TempDir dir;
     auto* out = new omra::AccountsStore{
         dir / "accounts.json", {}, omra::ProtectionKeySource{dir / "secret", "/dev/null"}};
     (void)omra::protection_key(out->keys, true, nullptr);

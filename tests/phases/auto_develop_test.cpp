@@ -5,7 +5,8 @@
 #include <limits>
 
 #include "data/saturating.h"
-#include "tests/phases/pha2_fixture.h"
+#include "tests/phases/city_player.h"
+#include "tests/support/context_fixture.h"
 
 namespace omra::test {
 namespace {
@@ -25,11 +26,13 @@ Json no_targets() {
   return Json{{"p2_muc_tieu_linh", Json::object()}};
 }
 
-class AutoDevelopTest : public Pha2Fixture {
+class AutoDevelopTest : public ContextFixture {
  protected:
+  AutoDevelopTest() : ContextFixture(StartingPlayer::none) {}
+
   void run(const Json& vars = no_targets()) {
     set_rules(rules_);
-    auto_develop(ctx_, vars);
+    auto_develop(ctx, vars);
   }
   Json rules_ = Json::object();
 };
@@ -271,7 +274,7 @@ TEST_F(AutoDevelopTest, WithoutRuleTablesOnlyResearchIsSent) {
   Json player = city_player({{13, 3, 2}, {20, 1, 3}}, Json{{"gold", 0}});
   player["availableTechnologies"] = {{"31", 2}};
   set_player(player);
-  auto_develop(ctx_, no_targets());  // the fake server's rule tables hold empty members
+  auto_develop(ctx, no_targets());  // the fake server's rule tables hold empty members
   EXPECT_EQ(take_lines(),
             (Lines{kNothing, "  ✔ Tự phát triển: nghiên cứu Kỹ thuật canh tác cấp 2 → 3 — xong"}));
   EXPECT_EQ(sent(), (Sent{{"tech_research", {{"name", 31}}}}));
@@ -322,8 +325,8 @@ TEST_F(AutoDevelopTest, ResearchSeesWhatTheBuildReplySpent) {
   rules_["buildCost"]["31"]["1"] = {{"gold", 500}};
   Json spent = player;
   spent["resources"]["gold"] = 200;
-  server_.script("building_upgrade",
-                 FakeReply::json({{"ok", true}, {"result", Json::object()}, {"player", spent}}));
+  server.script("building_upgrade",
+                FakeReply::json({{"ok", true}, {"result", Json::object()}, {"player", spent}}));
   run();
   EXPECT_EQ(take_lines(), (Lines{"  ✔ Tự phát triển: nâng Phủ quan → cấp 4 — xong",
                                  "  · Tự phát triển: hoãn nghiên cứu Kỹ thuật canh tác — thiếu "

@@ -5,7 +5,8 @@
 #include <set>
 
 #include "data/json_fields.h"
-#include "tests/phases/pha2_fixture.h"
+#include "tests/phases/city_player.h"
+#include "tests/support/context_fixture.h"
 
 namespace omra::test {
 namespace {
@@ -91,10 +92,12 @@ TEST(TrainingTarget, MeWhenPresentElseFiveHundred) {
 
 // ------------------------------------------------------------------ runs against the server
 
-class ExtendedTaskTest : public Pha2Fixture {
+class ExtendedTaskTest : public ContextFixture {
  protected:
+  ExtendedTaskTest() : ContextFixture(StartingPlayer::none) {}
+
   void run(const std::string& code, const Json& cfg = Json::object()) {
-    run_extended_task(ctx_, code, cfg);
+    run_extended_task(ctx, code, cfg);
   }
   static Json with_params(const std::string& code, const Json& params) {
     return Json{{"ts", {{code, params}}}};
@@ -105,7 +108,7 @@ TEST_F(ExtendedTaskTest, AnUnknownCodeOnlyGetsItsHeader) {
   set_player(city_player({{200, 1, 2}}));
   run("viec_khac", with_params("viec_khac", {{"anDan", true}}));
   EXPECT_EQ(take_lines(), Lines{"— Việc mở rộng (chạy bằng lệnh gốc): viec_khac —"});
-  EXPECT_TRUE(server_.requests().empty());
+  EXPECT_TRUE(server.requests().empty());
 }
 
 TEST_F(ExtendedTaskTest, CoinMineIsANoticeOnly) {
@@ -115,7 +118,7 @@ TEST_F(ExtendedTaskTest, CoinMineIsANoticeOnly) {
                    "  ! Mỏ Xu: server không mở lệnh gốc riêng ngoài hệ Trợ thủ (đã rà catalog 330 "
                    "lệnh) — việc này chỉ chạy được qua hệ Trợ thủ của game tool không giả lập "
                    "được. Các việc mở rộng còn lại chạy bình thường."}));
-  EXPECT_TRUE(server_.requests().empty());
+  EXPECT_TRUE(server.requests().empty());
 }
 
 // ------------------------------------------------------------------ qua_thieu
@@ -164,8 +167,8 @@ TEST_F(ExtendedTaskTest, MissingGiftsStepsFollowTheirSwitches) {
     reset();
     run("qua_thieu", c.cfg);
     EXPECT_EQ(names_of(sent()), c.queries) << c.name;
-    ASSERT_FALSE(lines_.empty()) << c.name;
-    EXPECT_EQ(lines_.front(), kGiftsHeader) << c.name;
+    ASSERT_FALSE(lines.empty()) << c.name;
+    EXPECT_EQ(lines.front(), kGiftsHeader) << c.name;
   }
 }
 
@@ -180,11 +183,11 @@ TEST_F(ExtendedTaskTest, MissingGiftsWithNothingDueWritesEachStepInOrder) {
 }
 
 TEST_F(ExtendedTaskTest, MissingGiftsClaimsWhatIsDue) {
-  server_.script(
+  server.script(
       "check_in_state",
       FakeReply::json(
           {{"ok", true}, {"result", {{"meta", {{"hien", true}, {"choNhan", 1}, {"dem", 3}}}}}}));
-  server_.script(
+  server.script(
       "mail_list",
       FakeReply::json(
           {{"ok", true}, {"result", {{"meta", {{"mails", {{{"coQua", 1}}, {{"id", 2}}}}}}}}}));
@@ -224,8 +227,8 @@ TEST_F(ExtendedTaskTest, ChallengeAndMealChecksReportWhatTheServerSaid) {
   };
   for (const auto& c : cases) {
     reset();
-    server_.script("challenge_state", c.reply);
-    server_.script("stamina_meal_state", c.reply);
+    server.script("challenge_state", c.reply);
+    server.script("stamina_meal_state", c.reply);
     run("qua_thieu", only_checks);
     EXPECT_EQ(take_lines(), concat({{kGiftsHeader}, c.lines})) << c.name;
     EXPECT_EQ(sent(),
@@ -288,7 +291,7 @@ class EveryCityTest : public ExtendedTaskTest {
   void serve_world(Json cities, int current) {
     world_ = Json{{"currentCityId", current}, {"cities", std::move(cities)}};
     set_player(world_);
-    server_.script_handler("city_switch", [this](const RecordedRequest& r) {
+    server.script_handler("city_switch", [this](const RecordedRequest& r) {
       std::lock_guard lock(mutex_);
       const std::int64_t id = json_i64(json_member(*r.json, "args"), "cityId");
       if (refused_.count(id) != 0)
@@ -426,7 +429,7 @@ TEST_F(EveryCityTest, WithoutCitiesOnlyTheFinalCheckRuns) {
     if (c.has_player) set_player(c.player);
     run("noi_chinh_moi");
     EXPECT_EQ(take_lines(), Lines{kEveryCityHeader}) << c.name;
-    EXPECT_TRUE(server_.requests().empty()) << c.name;
+    EXPECT_TRUE(server.requests().empty()) << c.name;
   }
 }
 

@@ -1,12 +1,17 @@
 #include "phases/healing.h"
 
-#include "tests/phases/pha2_fixture.h"
+#include "tests/phases/city_player.h"
+#include "tests/support/context_fixture.h"
 
 namespace omra::test {
 namespace {
 
 using Lines = std::vector<std::string>;
-using HealingTest = Pha2Fixture;
+
+class HealingTest : public ContextFixture {
+ protected:
+  HealingTest() : ContextFixture(StartingPlayer::none) {}
+};
 
 const char* const kSkip = "  · Chữa thương: chưa có Bệnh viện (200) — bỏ qua";
 const char* const kHealed = "  ✔ Chữa thương (thường) — xong";
@@ -32,7 +37,7 @@ TEST_F(HealingTest, HospitalOfTheCurrentCityDecides) {
   for (const auto& c : cases) {
     reset();
     set_player(c.player);
-    heal_task(ctx_);
+    heal_task(ctx);
     if (c.heals) {
       EXPECT_EQ(sent(), (std::vector<SentCommand>{{"hospital_heal", {{"mode", "normal"}}}}))
           << c.name;
@@ -46,14 +51,14 @@ TEST_F(HealingTest, HospitalOfTheCurrentCityDecides) {
 
 TEST_F(HealingTest, RefusalIsTheGatewaysLine) {
   set_player(city_player({{200, 1, 5}}));
-  refuse("hospital_heal", "Không có thương binh");
-  heal_task(ctx_);
+  refuse("heal", "Không có thương binh");
+  heal_task(ctx);
   EXPECT_EQ(take_lines(), Lines{"  ! Chữa thương (thường) bị từ chối: Không có thương binh"});
   EXPECT_EQ(sent().size(), 1u);
 }
 
 TEST_F(HealingTest, NoPlayerDocumentSkips) {
-  heal_task(ctx_);
+  heal_task(ctx);
   EXPECT_EQ(take_lines(), Lines{kSkip});
   EXPECT_TRUE(sent().empty());
 }

@@ -1,13 +1,18 @@
 #include "phases/pha2_driver.h"
 
-#include "tests/phases/pha2_fixture.h"
+#include "tests/phases/city_player.h"
+#include "tests/support/context_fixture.h"
 
 namespace omra::test {
 namespace {
 
 using Lines = std::vector<std::string>;
 using Sent = std::vector<SentCommand>;
-using Pha2DriverTest = Pha2Fixture;
+
+class Pha2DriverTest : public ContextFixture {
+ protected:
+  Pha2DriverTest() : ContextFixture(StartingPlayer::none) {}
+};
 
 const char* const kHeader = "— Pha 2: Phát triển thành —";
 
@@ -24,7 +29,7 @@ Json only(const char* key) {
 
 TEST_F(Pha2DriverTest, OnlyHealingRunsHealingAlone) {
   set_player(city_player({{200, 1, 5}}, Json::object(), Json{{"endurance", 10}}));
-  pha2_driver(ctx_, only("p2_chua_thuong"));
+  pha2_driver(ctx, only("p2_chua_thuong"));
   EXPECT_EQ(take_lines(), (Lines{kHeader, "  ✔ Chữa thương (thường) — xong"}));
   EXPECT_EQ(sent(), (Sent{{"hospital_heal", {{"mode", "normal"}}}}));
 }
@@ -46,7 +51,7 @@ TEST_F(Pha2DriverTest, SwitchesFollowTheFlagRule) {
   };
   for (const auto& c : cases) {
     reset();
-    pha2_driver(ctx_, c.vars);
+    pha2_driver(ctx, c.vars);
     EXPECT_EQ(sent().size(), c.heals ? 1u : 0u) << c.name;
     EXPECT_EQ(take_lines().front(), kHeader) << c.name;
   }
@@ -74,7 +79,7 @@ TEST_F(Pha2DriverTest, WallRepairBelowThreshold) {
   for (const auto& c : cases) {
     reset();
     set_player(city_player({}, Json::object(), c.city));
-    pha2_driver(ctx_, only("p2_sua_tuong"));
+    pha2_driver(ctx, only("p2_sua_tuong"));
     EXPECT_EQ(take_lines(), (Lines{kHeader, c.line})) << c.name;
     EXPECT_EQ(sent(), (c.repairs ? Sent{{"wall_repair", Json::object()}} : Sent{})) << c.name;
   }
@@ -106,10 +111,9 @@ TEST_F(Pha2DriverTest, TavernIsRefreshedOnlyWhenEmptyWithAFreeTurn) {
   };
   for (const auto& c : cases) {
     reset();
-    server_.script("tavern_list",
-                   FakeReply::json({{"ok", true}, {"result", {{"meta", c.listed}}}}));
+    server.script("tavern_list", FakeReply::json({{"ok", true}, {"result", {{"meta", c.listed}}}}));
     set_player(city_player({}, Json::object(), c.city));
-    pha2_driver(ctx_, only("p2_chieu_mo"));
+    pha2_driver(ctx, only("p2_chieu_mo"));
     Lines expected{kHeader, c.status};
     Sent requests{{"tavern_list", Json::object()}};
     if (c.refreshes) {
@@ -124,8 +128,8 @@ TEST_F(Pha2DriverTest, TavernIsRefreshedOnlyWhenEmptyWithAFreeTurn) {
 TEST_F(Pha2DriverTest, FailedTavernQueryStillReports) {
   set_player(
       city_player({}, Json::object(), Json{{"hotelState", {{"freeHotel", {{"remaining", 1}}}}}}));
-  refuse("tavern_list", "Bảo trì");
-  pha2_driver(ctx_, only("p2_chieu_mo"));
+  refuse("tavern_query", "Bảo trì");
+  pha2_driver(ctx, only("p2_chieu_mo"));
   EXPECT_EQ(take_lines(), (Lines{kHeader, "  ! tavern_list lỗi: Bảo trì",
                                  "  · Chiêu mộ: tửu quán có 0 tướng chờ, còn 1 lượt làm mới free",
                                  "  ✔ Chiêu mộ: làm mới tửu quán (free) — xong"}));
@@ -149,14 +153,14 @@ TEST_F(Pha2DriverTest, WholeDriverRunInOrder) {
   rules["buildCost"]["31"]["1"] = {{"gold", 200}};
   rules["soldierCost"]["1000"] = {{"food", 50}};
   set_rules(rules);
-  refuse("hospital_heal", "Không có thương binh");
-  server_.script("training_quote_state",
-                 FakeReply::json({{"ok", true}, {"result", {{"meta", {{"gold", 0}}}}}}));
+  refuse("heal", "Không có thương binh");
+  server.script("training_quote_state",
+                FakeReply::json({{"ok", true}, {"result", {{"meta", {{"gold", 0}}}}}}));
 
   Json vars = only("p2_tu_dong");
   for (const char* key : {"p2_chua_thuong", "p2_sua_tuong", "p2_chieu_mo"}) vars[key] = true;
   vars["p2_muc_tieu_linh"] = {{"1000", 30}, {"1001", 10}};
-  pha2_driver(ctx_, vars);
+  pha2_driver(ctx, vars);
 
   EXPECT_EQ(take_lines(),
             (Lines{kHeader, "  ✔ Tự phát triển: nâng Phủ quan → cấp 3 — xong",

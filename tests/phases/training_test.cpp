@@ -3,7 +3,8 @@
 #include <limits>
 
 #include "data/json_fields.h"
-#include "tests/phases/pha2_fixture.h"
+#include "tests/phases/city_player.h"
+#include "tests/support/context_fixture.h"
 
 namespace omra::test {
 namespace {
@@ -11,16 +12,16 @@ namespace {
 using Lines = std::vector<std::string>;
 using Sent = std::vector<SentCommand>;
 
-class TrainingTest : public Pha2Fixture {
+class TrainingTest : public ContextFixture {
  protected:
-  TrainingTest() {
+  TrainingTest() : ContextFixture(StartingPlayer::none) {
     Json rules;
     rules["soldierCost"]["1000"] = {{"food", 10}, {"gold", 0}, {"wood", "5"}};
     rules["soldierCost"]["1001"] = {{"iron", 2}};
     rules["soldierCost"]["1003"] = Json::object();
     set_rules(rules);
-    server_.script("training_quote_state",
-                   FakeReply::json({{"ok", true}, {"result", {{"meta", {{"food", 100}}}}}}));
+    server.script("training_quote_state",
+                  FakeReply::json({{"ok", true}, {"result", {{"meta", {{"food", 100}}}}}}));
   }
   // A city with a barracks, some soldiers of 1000 and the resources.
   void city(Json resources, int have = 0, int barracks = 23) {
@@ -48,7 +49,7 @@ TEST_F(TrainingTest, BatchIsNeedCappedByResourcesAndTwenty) {
   for (const auto& c : cases) {
     reset();
     city(c.resources, c.have);
-    training_task(ctx_, {{1000, c.want}});
+    training_task(ctx, {{1000, c.want}});
     if (c.batch == 0) {
       EXPECT_EQ(take_lines(),
                 (Lines{"  · Huấn luyện: Trường Kích Binh — chưa đủ tài nguyên cho 1 lính"}))
@@ -70,7 +71,7 @@ TEST_F(TrainingTest, BatchIsNeedCappedByResourcesAndTwenty) {
 
 TEST_F(TrainingTest, WalksTargetsUntilOneTrains) {
   city(Json{{"food", 0}, {"iron", 6}}, 40);
-  training_task(ctx_, {{1002, 0}, {1000, 40}, {1000, 50}, {1001, 10}, {1003, 5}});
+  training_task(ctx, {{1002, 0}, {1000, 40}, {1000, 50}, {1001, 10}, {1003, 5}});
   EXPECT_EQ(take_lines(),
             (Lines{"  · Huấn luyện: Trường Kích Binh đã đủ mục tiêu 40 (đang có 40) — bỏ qua",
                    "  · Huấn luyện: Trường Kích Binh — chưa đủ tài nguyên cho 1 lính",
@@ -81,22 +82,22 @@ TEST_F(TrainingTest, WalksTargetsUntilOneTrains) {
 
 TEST_F(TrainingTest, EmptyCostTrainsWithoutResourceCheck) {
   city(Json::object());
-  training_task(ctx_, {{1003, 500}, {1063, 5}});
+  training_task(ctx, {{1003, 500}, {1063, 5}});
   EXPECT_EQ(sent().back(), (SentCommand{"soldier_train", {{"soldierId", 1003}, {"amount", 20}}}));
   reset();
-  training_task(ctx_, {{1063, 5}});  // no cost listed at all
+  training_task(ctx, {{1063, 5}});  // no cost listed at all
   EXPECT_EQ(sent().back(), (SentCommand{"soldier_train", {{"soldierId", 1063}, {"amount", 5}}}));
 }
 
 TEST_F(TrainingTest, QuoteFailureMovesToTheNextTarget) {
   city(Json{{"food", 1000}, {"iron", 1000}});
-  server_.script_handler("training_quote_state", [](const RecordedRequest& r) {
+  server.script_handler("training_quote_state", [](const RecordedRequest& r) {
     if (json_i64(json_member(*r.json, "args"), "soldierId") == 1000)
       return FakeReply::json({{"ok", false}, {"message", "Hết hạn"}});
     return FakeReply::json({{"ok", true}, {"result", {{"meta", 5}}}});
   });
-  refuse("soldier_train", "Hàng chờ đầy");
-  training_task(ctx_, {{1000, 5}, {1001, 5}, {1003, 5}});
+  refuse("train", "Hàng chờ đầy");
+  training_task(ctx, {{1000, 5}, {1001, 5}, {1003, 5}});
   EXPECT_EQ(take_lines(), (Lines{"  ! Lỗi tính giá huấn luyện: Hết hạn",
                                  "  · Huấn luyện: báo giá 5 Đao Thuẫn Binh: 5",
                                  "  ! Huấn luyện: 5 Đao Thuẫn Binh bị từ chối: Hàng chờ đầy"}));
@@ -134,7 +135,7 @@ TEST_F(TrainingTest, SkipsWithoutBarracksQueueOrTargets) {
   for (const auto& c : cases) {
     reset();
     set_player(c.player);
-    training_task(ctx_, c.targets);
+    training_task(ctx, c.targets);
     EXPECT_EQ(take_lines(), Lines{c.line}) << c.name;
     EXPECT_TRUE(sent().empty()) << c.name;
   }
@@ -146,11 +147,11 @@ TEST_F(TrainingTest, HostileCountsStayDefined) {
                   Json{{"soldiers",
                         {{{"soldierId", 1000}, {"count", std::numeric_limits<std::int64_t>::min()}},
                          {{"soldierId", 1000}, {"count", -1}}}}}));
-  training_task(ctx_, {{1000, std::numeric_limits<std::int64_t>::max()}, {-4, 3}});
+  training_task(ctx, {{1000, std::numeric_limits<std::int64_t>::max()}, {-4, 3}});
   EXPECT_EQ(sent().back(), (SentCommand{"soldier_train", {{"soldierId", 1000}, {"amount", 20}}}));
   reset();
   set_player(city_player({{24, 1, 5}}));
-  training_task(ctx_, {{-4, 3}});
+  training_task(ctx, {{-4, 3}});
   EXPECT_EQ(take_lines().front(), "  · Huấn luyện: báo giá 3 #-4: {\"food\":100}");
 }
 

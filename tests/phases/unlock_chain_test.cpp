@@ -1,7 +1,8 @@
 #include "phases/unlock_chain.h"
 
 #include "phases/city_context.h"
-#include "tests/phases/pha2_fixture.h"
+#include "tests/phases/city_player.h"
+#include "tests/support/context_fixture.h"
 
 namespace omra::test {
 namespace {
@@ -18,19 +19,21 @@ Json rich() {
       {"gold", 100000}, {"food", 100000}, {"wood", 100000}, {"stone", 100000}, {"iron", 100000}};
 }
 
-class UnlockChainTest : public Pha2Fixture {
+class UnlockChainTest : public ContextFixture {
  protected:
+  UnlockChainTest() : ContextFixture(StartingPlayer::none) {}
+
   // Runs the chain for (type, level) on the city now in the session.
   bool chain(std::int64_t type, std::int64_t level, const std::string& label, int depth = 0) {
-    const Json city = ctx_current_city(ctx_);
+    const Json city = ctx_current_city(ctx);
     const Json& buildings = city_buildings(city);
-    return unlock_chain(ctx_, rules_, type, level, buildings_by_type(buildings), buildings, label,
+    return unlock_chain(ctx, rules_, type, level, buildings_by_type(buildings), buildings, label,
                         depth);
   }
   bool develop(const std::string& resource, const std::string& label) {
-    const Json city = ctx_current_city(ctx_);
+    const Json city = ctx_current_city(ctx);
     const Json& buildings = city_buildings(city);
-    return smart_develop(ctx_, rules_, resource, buildings_by_type(buildings), buildings, label);
+    return smart_develop(ctx, rules_, resource, buildings_by_type(buildings), buildings, label);
   }
   Json rules_ = Json::object();
 };
@@ -74,7 +77,7 @@ TEST_F(UnlockChainTest, NothingToUnlockOrAlreadyHighEnough) {
   // Kho at level -3 is below the 0 required, but its next level (1) is above it.
   rules_["buildRequire"]["16"]["1"] = Json::array({requirement(1, 18, 0)});
   EXPECT_FALSE(chain(16, 1, "xây Chợ"));
-  EXPECT_TRUE(lines_.empty());
+  EXPECT_TRUE(lines.empty());
   EXPECT_TRUE(sent().empty());
 }
 
@@ -192,8 +195,8 @@ TEST_F(UnlockChainTest, CyclicRequirementsEndAtTheDepthBound) {
   rules_["buildRequire"]["18"]["1"] = Json::array({requirement(1, 16, 1)});
   set_player(city_player({{13, 3, 2}}, rich()));
   EXPECT_TRUE(chain(16, 1, "xây Chợ"));
-  ASSERT_EQ(lines_.size(), 1u);
-  EXPECT_NE(lines_.front().find("quá sâu"), std::string::npos);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NE(lines.front().find("quá sâu"), std::string::npos);
 }
 
 TEST_F(UnlockChainTest, SmartDevelopBuildsOrUpgradesTheField) {
@@ -219,7 +222,7 @@ TEST_F(UnlockChainTest, SmartDevelopGivesUpWhenBlockedOrShort) {
   set_player(city_player({{13, 3, 2}, {12, 2, 41}, {10, 5, 42}}, Json{{"gold", 100}}));
   EXPECT_FALSE(develop("iron", "x"));  // unaffordable
   EXPECT_FALSE(develop("wood", "x"));  // Trại gỗ 6 is above Phủ quan 3
-  EXPECT_TRUE(lines_.empty());
+  EXPECT_TRUE(lines.empty());
   EXPECT_TRUE(sent().empty());
 }
 

@@ -5,7 +5,7 @@
 
 #include "engine/switches.h"
 #include "phases3/drivers.h"
-#include "tests/phases3/driver_fixture.h"
+#include "tests/support/context_fixture.h"
 
 namespace omra::test {
 namespace {
@@ -18,10 +18,10 @@ Json all_switches_on() {
   return vars;
 }
 
-class HostileDocuments : public DriverTest {};
+class HostileDocuments : public ContextFixture {};
 
 TEST_F(HostileDocuments, EveryDriverCarriesOn) {
-  set_rules(Json::parse(R"({"goodsIndex": {
+  serve_rules(Json::parse(R"({"goodsIndex": {
       "99999999999999999999": {"n": "Ngọc"}, "-9223372036854775808": {"n": " "},
       "x": 3, "1": {"n": ["a"]}}})"));
   const Json players[] = {
@@ -49,7 +49,7 @@ TEST_F(HostileDocuments, EveryDriverCarriesOn) {
   // which read 0); its entry "x" is no item and is never sold.
   const std::size_t sales[] = {1, 0};
   for (std::size_t i = 0; i < std::size(players); ++i) {
-    set_player(players[i]);
+    load_player(players[i]);
     pha3_driver(ctx, vars);
     pha4_driver(ctx, vars);
     pha5_driver(ctx, vars);

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "phases3/drivers.h"
-#include "tests/phases3/driver_fixture.h"
+#include "tests/support/context_fixture.h"
 
 namespace omra::test {
 namespace {
@@ -33,11 +33,11 @@ Json player_with(Json generals, Json bag = Json::array()) {
 
 const Json kTwoGenerals = Json::parse(R"([{"gi": 7, "name": "Khương Tử Nha"}, {"gi": 9}])");
 
-class Pha3Driver : public DriverTest {};
+class Pha3Driver : public ContextFixture {};
 
 TEST_F(Pha3Driver, EverySwitchOnAgainstTheServer) {
-  set_rules(rules_with_goods());
-  set_player(player_with(kTwoGenerals, Json::parse(R"([{"goodsId": 101, "num": 3},
+  serve_rules(rules_with_goods());
+  load_player(player_with(kTwoGenerals, Json::parse(R"([{"goodsId": 101, "num": 3},
       {"goodsId": 5, "num": 2}, {"goodsId": 7}, {"goodsId": 502, "num": 4},
       {"goodsId": 101, "num": 1}])")));
   server.script_sequence(cmd("quick_equip"),
@@ -58,16 +58,16 @@ TEST_F(Pha3Driver, EverySwitchOnAgainstTheServer) {
       {"p3_ban_tokens", {" đá  cường HÓA ", "7", "Bảo Rương", "Ngọc Bội", "101", "+7"}}};
   pha3_driver(ctx, vars);
 
-  EXPECT_EQ(sent(), (Lines{
-                        cmd("machinery_check") + " {}",
-                        cmd("quick_equip") + " {\"gi\":7}",
-                        cmd("quick_equip") + " {\"gi\":9}",
-                        "GET " + client->endpoints->path("rule_table"),
-                        cmd("sell_goods") + " {\"goodsId\":101,\"num\":3}",
-                        cmd("sell_goods") + " {\"goodsId\":7,\"num\":1}",
-                        cmd("sell_goods") + " {\"goodsId\":101,\"num\":1}",
-                        cmd("divine_general") + " {\"gi\":7}",
-                    }));
+  EXPECT_EQ(sent_requests(), (Lines{
+                                 cmd("machinery_check") + " {}",
+                                 cmd("quick_equip") + " {\"gi\":7}",
+                                 cmd("quick_equip") + " {\"gi\":9}",
+                                 "GET " + client->endpoints->path("rule_table"),
+                                 cmd("sell_goods") + " {\"goodsId\":101,\"num\":3}",
+                                 cmd("sell_goods") + " {\"goodsId\":7,\"num\":1}",
+                                 cmd("sell_goods") + " {\"goodsId\":101,\"num\":1}",
+                                 cmd("divine_general") + " {\"gi\":7}",
+                             }));
   EXPECT_EQ(lines, (Lines{
                        kHeader,
                        "  · Cơ khí / quan cổ: đã kiểm tra cơ khí và đồ cổ",
@@ -85,7 +85,7 @@ TEST_F(Pha3Driver, EverySwitchOnAgainstTheServer) {
 }
 
 TEST_F(Pha3Driver, DecisionsPerSwitch) {
-  set_rules(rules_with_goods());
+  serve_rules(rules_with_goods());
   const Json forge_here = Json::parse(
       R"({"currentCityId": 5, "cities": [{"cityId": 5, "buildings": [{"named": "21"}]}],
           "generals": [{"gi": 3, "name": ""}]})");
@@ -144,19 +144,19 @@ TEST_F(Pha3Driver, DecisionsPerSwitch) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    set_player(c.player);
+    load_player(c.player);
     pha3_driver(ctx, c.vars);
-    EXPECT_EQ(sent(), c.sent);
+    EXPECT_EQ(sent_requests(), c.sent);
     EXPECT_EQ(lines, c.lines);
   }
 }
 
 TEST_F(Pha3Driver, WithoutRuleTablesOnlyDigitTokensSell) {
-  set_rules(FakeReply::json({{"message", "bảo trì"}}, 503));
-  set_player(player_with(kTwoGenerals, Json::parse(R"([{"goodsId": 7, "num": 2},
+  serve_rules(FakeReply::json({{"message", "bảo trì"}}, 503));
+  load_player(player_with(kTwoGenerals, Json::parse(R"([{"goodsId": 7, "num": 2},
       {"goodsId": 101, "num": 4}])")));
   pha3_driver(ctx, {{"p3_ban_do", true}, {"p3_ban_tokens", {"Lệnh Bài", "101"}}});
-  const Lines requests = sent();
+  const Lines requests = sent_requests();
   ASSERT_FALSE(requests.empty());
   EXPECT_EQ(requests.back(), cmd("sell_goods") + " {\"goodsId\":101,\"num\":4}");
   EXPECT_EQ(lines, (Lines{kHeader, "  ! Bán đồ: không nhận diện được tên/mã: Lệnh Bài",
@@ -167,13 +167,13 @@ TEST_F(Pha3Driver, FailedReadsStillWriteTheirLines) {
   const Json forge_here = Json::parse(
       R"({"currentCityId": 5, "cities": [{"cityId": 5, "buildings": [{"named": 21}]}],
           "generals": [{"gi": 3, "name": "Na Tra"}, {"gi": 4}]})");
-  set_player(forge_here);
+  load_player(forge_here);
   refuse("machinery_check", "Chưa mở");
   refuse("forge", "Chưa mở");
   server.script(cmd("divine_general"), FakeReply::json({{"message", "lỗi"}}, 500));
   pha3_driver(ctx, {{"p3_xem_co_khi", true}, {"p3_lo_ren", true}, {"p3_than_tuong", true}});
-  EXPECT_EQ(sent(), (Lines{cmd("machinery_check") + " {}", cmd("forge") + " {}",
-                           cmd("divine_general") + " {\"gi\":3}"}));
+  EXPECT_EQ(sent_requests(), (Lines{cmd("machinery_check") + " {}", cmd("forge") + " {}",
+                                    cmd("divine_general") + " {\"gi\":3}"}));
   ASSERT_EQ(lines.size(), 7u);
   EXPECT_EQ(lines[1], "  ! " + cmd("machinery_check") + " lỗi: Chưa mở");
   EXPECT_EQ(lines[2], "  · Cơ khí / quan cổ: đã kiểm tra cơ khí và đồ cổ");

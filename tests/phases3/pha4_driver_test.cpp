@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "phases3/drivers.h"
-#include "tests/phases3/driver_fixture.h"
+#include "tests/support/context_fixture.h"
 
 namespace omra::test {
 namespace {
@@ -13,10 +13,10 @@ const char* const kHeader = "— Pha 4: Quân sự & thế giới —";
 const Json kWithGenerals = Json::parse(R"({"generals": [{"gi": 1}]})");
 const Json kNoGenerals = Json::parse(R"({"generals": []})");
 
-class Pha4Driver : public DriverTest {};
+class Pha4Driver : public ContextFixture {};
 
 TEST_F(Pha4Driver, EverySwitchOnAgainstTheServer) {
-  set_player(kNoGenerals);
+  load_player(kNoGenerals);
   reply_meta("beacon_tower", {{"alerts", {1, 2}}, {"list", {1, 2, 3, 4, 5}}});
   reply_meta("map_npc", {{"free", 1}, {"tiles", {1, 2, 3}}});
   refuse("map_npc_refresh", "Hết lượt");
@@ -27,9 +27,9 @@ TEST_F(Pha4Driver, EverySwitchOnAgainstTheServer) {
                     {"p4_don_tru", true},
                     {"p4_thanh_phu", true},
                     {"p4_hanh_quan", true}});
-  EXPECT_EQ(sent(), (Lines{cmd("beacon_tower") + " {}", cmd("map_npc") + " {}",
-                           cmd("map_npc_refresh") + " {\"index\":0}", cmd("garrison") + " {}",
-                           cmd("sub_city") + " {}"}));
+  EXPECT_EQ(sent_requests(), (Lines{cmd("beacon_tower") + " {}", cmd("map_npc") + " {}",
+                                    cmd("map_npc_refresh") + " {\"index\":0}",
+                                    cmd("garrison") + " {}", cmd("sub_city") + " {}"}));
   EXPECT_EQ(lines, (Lines{
                        kHeader,
                        "  · Phong hỏa đài: 5 cảnh báo hành quân tới",
@@ -42,7 +42,7 @@ TEST_F(Pha4Driver, EverySwitchOnAgainstTheServer) {
 }
 
 TEST_F(Pha4Driver, MapNpcRefreshDecisions) {
-  set_player(kWithGenerals);
+  load_player(kWithGenerals);
   const Json both{{"p4_mapnpc", true}, {"p4_mapnpc_refresh", true}};
   const std::string refresh = cmd("map_npc_refresh") + " {\"index\":0}";
   const std::string read = cmd("map_npc") + " {}";
@@ -86,7 +86,7 @@ TEST_F(Pha4Driver, MapNpcRefreshDecisions) {
     reply_meta("map_npc", c.reply);
     reset();
     pha4_driver(ctx, c.vars);
-    EXPECT_EQ(sent(), c.sent);
+    EXPECT_EQ(sent_requests(), c.sent);
     ASSERT_GE(lines.size(), 2u);
     EXPECT_EQ(lines[1], c.line);
     // The refresh of the fake server is accepted.
@@ -95,30 +95,30 @@ TEST_F(Pha4Driver, MapNpcRefreshDecisions) {
 }
 
 TEST_F(Pha4Driver, RefreshWithoutTheTileSwitchSendsNothing) {
-  set_player(kWithGenerals);
+  load_player(kWithGenerals);
   reply_meta("map_npc", {{"free", 3}});
   pha4_driver(ctx, {{"p4_mapnpc_refresh", true}});
-  EXPECT_TRUE(sent().empty());
+  EXPECT_TRUE(sent_requests().empty());
   EXPECT_EQ(lines, (Lines{kHeader}));
 }
 
 TEST_F(Pha4Driver, MarchesOnlyReport) {
-  set_player(kWithGenerals);
+  load_player(kWithGenerals);
   pha4_driver(ctx, {{"p4_hanh_quan", true}});
-  EXPECT_TRUE(sent().empty());
+  EXPECT_TRUE(sent_requests().empty());
   EXPECT_EQ(lines, (Lines{kHeader,
                           "  · Hành quân/farm đất: chưa cấu hình đích — không gửi đạo "
                           "quân nào"}));
 }
 
 TEST_F(Pha4Driver, FailedReadsReportZeroAndNoRefresh) {
-  set_player(kWithGenerals);
+  load_player(kWithGenerals);
   for (const char* role : {"beacon_tower", "map_npc", "sub_city"}) refuse(role, "Bảo trì");
   pha4_driver(ctx, {{"p4_phong_hoa", true},
                     {"p4_mapnpc", true},
                     {"p4_mapnpc_refresh", true},
                     {"p4_thanh_phu", true}});
-  EXPECT_EQ(sent(),
+  EXPECT_EQ(sent_requests(),
             (Lines{cmd("beacon_tower") + " {}", cmd("map_npc") + " {}", cmd("sub_city") + " {}"}));
   EXPECT_EQ(lines, (Lines{
                        kHeader,

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "phases3/drivers.h"
-#include "tests/phases3/driver_fixture.h"
+#include "tests/support/context_fixture.h"
 
 namespace omra::test {
 namespace {
@@ -14,22 +14,22 @@ const Json kAllOn{{"p5_thap", true},         {"p5_thap_danh", true},  {"p5_bat_c
                   {"p5_bat_chu_danh", true}, {"p5_ty_vo", true},      {"p5_su_kien", true},
                   {"p5_cu_diem", true},      {"p5_quoc_chien", true}, {"p5_kvk", true}};
 
-class Pha5Driver : public DriverTest {};
+class Pha5Driver : public ContextFixture {};
 
 TEST_F(Pha5Driver, EverySwitchOnWithoutGenerals) {
-  set_player({{"generals", Json::array()}});
+  load_player({{"generals", Json::array()}});
   reply_meta("tower", {{"floor", 12}, {"tang", 15}});
   reply_meta("tournament", {{"giaiDoan", ""}, {"phase", "2"}});
   pha5_driver(ctx, kAllOn);
-  EXPECT_EQ(sent(), (Lines{
-                        cmd("tower") + " {\"type\":1}",
-                        cmd("dungeon") + " {}",
-                        cmd("tournament") + " {}",
-                        cmd("event_state") + " {\"action\":\"state\",\"lite\":1}",
-                        cmd("stronghold") + " {}",
-                        cmd("national_war") + " {\"action\":\"state\"}",
-                        "GET " + client->endpoints->path("cross_server_state"),
-                    }));
+  EXPECT_EQ(sent_requests(), (Lines{
+                                 cmd("tower") + " {\"type\":1}",
+                                 cmd("dungeon") + " {}",
+                                 cmd("tournament") + " {}",
+                                 cmd("event_state") + " {\"action\":\"state\",\"lite\":1}",
+                                 cmd("stronghold") + " {}",
+                                 cmd("national_war") + " {\"action\":\"state\"}",
+                                 "GET " + client->endpoints->path("cross_server_state"),
+                             }));
   EXPECT_EQ(lines, (Lines{
                        kHeader,
                        "  · Tháp Phong Thần: đã kiểm tra (tầng hiện tại 12)",
@@ -69,14 +69,14 @@ TEST_F(Pha5Driver, FightSwitchesNeedTheirParentAndNoGenerals) {
   reply_meta("tower", {{"tang", 15}});
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    set_player(c.player);
+    load_player(c.player);
     pha5_driver(ctx, c.vars);
     EXPECT_EQ(lines, c.lines);
   }
 }
 
 TEST_F(Pha5Driver, TournamentAndCrossServerReplies) {
-  set_player({{"generals", Json::array()}});
+  load_player({{"generals", Json::array()}});
   const struct {
     const char* name;
     Json tournament;
@@ -104,7 +104,7 @@ TEST_F(Pha5Driver, TournamentAndCrossServerReplies) {
 }
 
 TEST_F(Pha5Driver, FailuresWriteTheirOwnLines) {
-  set_player({{"generals", Json::array()}});
+  load_player({{"generals", Json::array()}});
   refuse("tower", "Bảo trì");
   refuse("tournament", "Bảo trì");
   refuse("event_state", "Sự kiện đã đóng");

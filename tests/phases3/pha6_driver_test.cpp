@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "phases3/drivers.h"
-#include "tests/phases3/driver_fixture.h"
+#include "tests/support/context_fixture.h"
 
 namespace omra::test {
 namespace {
@@ -26,17 +26,17 @@ Json player_with(bool market_here, Json extra = Json::object()) {
   return p;
 }
 
-class Pha6Driver : public DriverTest {};
+class Pha6Driver : public ContextFixture {};
 
 TEST_F(Pha6Driver, EverySwitchOnAgainstTheServer) {
-  set_player(player_with(true, {{"guild", {{"id", 9}, {"name", "Long Môn"}}}}));
+  load_player(player_with(true, {{"guild", {{"id", 9}, {"name", "Long Môn"}}}}));
   refuse("merchant_contract", "Chưa mở");
   pha6_driver(
       ctx,
       {{"p6_cho", true}, {"p6_hop_dong", true}, {"p6_bang", true}, {"p6_su_kien_panel", true}});
-  EXPECT_EQ(sent(), (Lines{cmd("market_first") + " {}", cmd("market_second") + " {}",
-                           cmd("merchant_contract") + " {}", cmd("guild") + " {}",
-                           cmd("event_panel") + " {}"}));
+  EXPECT_EQ(sent_requests(), (Lines{cmd("market_first") + " {}", cmd("market_second") + " {}",
+                                    cmd("merchant_contract") + " {}", cmd("guild") + " {}",
+                                    cmd("event_panel") + " {}"}));
   EXPECT_EQ(lines,
             (Lines{
                 kHeader,
@@ -106,9 +106,9 @@ TEST_F(Pha6Driver, MarketAndGuildDecisions) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    set_player(c.player);
+    load_player(c.player);
     pha6_driver(ctx, c.vars);
-    EXPECT_EQ(sent(), c.sent);
+    EXPECT_EQ(sent_requests(), c.sent);
     EXPECT_EQ(lines, c.lines);
   }
 }

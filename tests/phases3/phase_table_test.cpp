@@ -9,7 +9,7 @@
 #include "engine/phase_vars.h"
 #include "engine/switches.h"
 #include "phases3/drivers.h"
-#include "tests/phases3/driver_fixture.h"
+#include "tests/support/context_fixture.h"
 
 namespace omra::test {
 namespace {
@@ -20,7 +20,7 @@ static_assert(std::is_same_v<decltype(&pha6_driver), PhaseDriver>);
 // Pha 3 to Pha 6; Pha 2 has tests of its own.
 const PhaseDrivers kDrivers{nullptr, pha3_driver, pha4_driver, pha5_driver, pha6_driver};
 
-class ThroughThePhaseTable : public DriverTest {
+class ThroughThePhaseTable : public ContextFixture {
  protected:
   std::vector<std::string> headers() const {
     std::vector<std::string> out;
@@ -31,7 +31,7 @@ class ThroughThePhaseTable : public DriverTest {
 };
 
 TEST_F(ThroughThePhaseTable, DefaultSettingsRunEveryDriverInOrder) {
-  set_player(FakeGameServer::default_player());
+  load_player(FakeGameServer::default_player());
   run_phase_drivers(kDrivers, ctx, phase_vars(Json::object()));
   EXPECT_EQ(headers(), (std::vector<std::string>{
                            "— Pha 3: Tướng & trang bị —",
@@ -41,34 +41,34 @@ TEST_F(ThroughThePhaseTable, DefaultSettingsRunEveryDriverInOrder) {
                        }));
   // Switches off by default send nothing: no quick equipment, no refresh; the empty sell list
   // does not even fetch the rule tables; the default city has neither forge nor market.
-  EXPECT_EQ(sent(), (std::vector<std::string>{
-                        cmd("machinery_check") + " {}",
-                        cmd("divine_general") + " {\"gi\":7}",
-                        cmd("beacon_tower") + " {}",
-                        cmd("map_npc") + " {}",
-                        cmd("garrison") + " {}",
-                        cmd("sub_city") + " {}",
-                        cmd("tower") + " {\"type\":1}",
-                        cmd("dungeon") + " {}",
-                        cmd("tournament") + " {}",
-                        cmd("event_state") + " {\"action\":\"state\",\"lite\":1}",
-                        cmd("stronghold") + " {}",
-                        cmd("national_war") + " {\"action\":\"state\"}",
-                        "GET " + client->endpoints->path("cross_server_state"),
-                        cmd("merchant_contract") + " {}",
-                        cmd("event_panel") + " {}",
-                    }));
+  EXPECT_EQ(sent_requests(), (std::vector<std::string>{
+                                 cmd("machinery_check") + " {}",
+                                 cmd("divine_general") + " {\"gi\":7}",
+                                 cmd("beacon_tower") + " {}",
+                                 cmd("map_npc") + " {}",
+                                 cmd("garrison") + " {}",
+                                 cmd("sub_city") + " {}",
+                                 cmd("tower") + " {\"type\":1}",
+                                 cmd("dungeon") + " {}",
+                                 cmd("tournament") + " {}",
+                                 cmd("event_state") + " {\"action\":\"state\",\"lite\":1}",
+                                 cmd("stronghold") + " {}",
+                                 cmd("national_war") + " {\"action\":\"state\"}",
+                                 "GET " + client->endpoints->path("cross_server_state"),
+                                 cmd("merchant_contract") + " {}",
+                                 cmd("event_panel") + " {}",
+                             }));
 }
 
 TEST_F(ThroughThePhaseTable, ASellListAloneRunsPha3) {
-  set_player(FakeGameServer::default_player());
+  load_player(FakeGameServer::default_player());
   Json vars_cfg{{"sell", "7"}, {"vars", Json::object()}};
   for (const SwitchSection& section : kPhaSections)
     for (const SwitchRow& row : section.rows) vars_cfg["vars"][std::string(row.key)] = false;
   run_phase_drivers(kDrivers, ctx, phase_vars(vars_cfg));
   EXPECT_EQ(headers(), (std::vector<std::string>{"— Pha 3: Tướng & trang bị —"}));
   // With "p3_ban_do" off the list is not used.
-  EXPECT_TRUE(sent().empty());
+  EXPECT_TRUE(sent_requests().empty());
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "settings/settings_body.h"
 #include "settings/settings_window.h"
 #include "settings/task_card.h"
+#include "tests/app/records/test_keys.h"
 #include "tests/support/temp_dir.h"
 #include "tests/ui_main/toolkit/headless_ui.h"
 #include "tests/ui_main/ui_test_support.h"
@@ -426,7 +427,7 @@ struct SaveToFile : WindowFixture {
     };
   }
   test::TempDir dir;
-  AccountsStore store{dir / "accounts.json", dir / "dodere_cfg.json", dir.keys()};
+  AccountsStore store{dir / "accounts.json", dir / "dodere_cfg.json", test::keys_in(dir)};
 };
 
 TEST_F(SaveToFile, AFailedSaveLogsOnlyTheFilesFailureLine) {

@@ -1,22 +1,29 @@
 #pragma once
-// A private directory for one test, removed with everything in it afterwards; and the key
-// source of the password protection pointed into it.
+// A private folder for one test (or one test program), removed with everything in it
+// afterwards, and a private file that nobody else can open.
 
 #include <stdlib.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <stdexcept>
 #include <string>
-
-#include "app/records/password_protection.h"
 
 namespace omra::test {
 
 class TempDir {
  public:
+  // Throws when no folder can be made: nothing a test does could go on without it.
   TempDir() {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "omra_app_XXXXXX").string();
-    path_ = ::mkdtemp(tmpl.data());
+    std::string tmpl = (std::filesystem::temp_directory_path() / "omra_test_XXXXXX").string();
+    if (::mkdtemp(tmpl.data()) == nullptr)
+      throw std::runtime_error("cannot make a temporary folder: " +
+                               std::string(std::strerror(errno)));
+    path_ = tmpl;
   }
   ~TempDir() {
     std::error_code ec;
@@ -39,16 +46,19 @@ class TempDir {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   }
 
-  // A user `who` on a machine `machine`: own secret directory, own machine id file.
-  ProtectionKeySource keys(const std::string& who = "me",
-                           const std::string& machine = "machine-a") const {
-    write("machine-id-" + machine, machine + "0123456789abcdef\n");
-    return ProtectionKeySource{path_ / ("config-" + who) / "auto-omra",
-                               path_ / ("machine-id-" + machine)};
-  }
-
  private:
   std::filesystem::path path_;
 };
+
+// A new file in the temporary folder, already unlinked, so it goes with its last descriptor;
+// the caller closes it. tests/support/file_text.h reads it back.
+inline int private_file() {
+  std::string tmpl = (std::filesystem::temp_directory_path() / "omra_file_XXXXXX").string();
+  const int fd = ::mkstemp(tmpl.data());
+  if (fd < 0)
+    throw std::runtime_error("cannot make a temporary file: " + std::string(std::strerror(errno)));
+  ::unlink(tmpl.c_str());
+  return fd;
+}
 
 }  // namespace omra::test

@@ -11,7 +11,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -49,20 +48,17 @@ int free_loopback_port() {
 }
 
 TinyProxy::TinyProxy(std::optional<Credentials> auth) : auth_(std::move(auth)) {
-  char tmpl[] = "/tmp/omra-tinyproxy-XXXXXX";
-  if (mkdtemp(tmpl) == nullptr) std::abort();
-  dir_ = tmpl;
   port_ = free_loopback_port();
-  const std::string conf = dir_ + "/tinyproxy.conf";
+  const std::string conf = (dir_ / "tinyproxy.conf").string();
   {
     std::ofstream out(conf);
     out << "Port " << port_ << "\nListen 127.0.0.1\nTimeout 30\nAllow 127.0.0.1\n"
-        << "LogLevel Info\nLogFile \"" << dir_ << "/tinyproxy.log\"\nMaxClients 50\n"
+        << "LogLevel Info\nLogFile \"" << (dir_ / "tinyproxy.log").string() << "\"\nMaxClients 50\n"
         << "ViaProxyName \"" << kViaName << "\"\n";
     if (auth_) out << "BasicAuth " << auth_->user << " " << auth_->password << "\n";
   }
   // Its own output and error go to one file, for log().
-  const std::string out = dir_ + "/stdout.txt";
+  const std::string out = (dir_ / "stdout.txt").string();
   const int out_fd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_APPEND | O_CLOEXEC, 0600);
   if (out_fd < 0) std::abort();
   const std::optional<pid_t> pid =
@@ -98,8 +94,6 @@ TinyProxy::~TinyProxy() {
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
   }
-  std::error_code ec;
-  std::filesystem::remove_all(dir_, ec);
 }
 
 std::string TinyProxy::url(bool with_credentials) const {
@@ -110,10 +104,7 @@ std::string TinyProxy::url(bool with_credentials) const {
 
 std::string TinyProxy::log() const {
   std::ostringstream s;
-  for (const char* name : {"/tinyproxy.log", "/stdout.txt"}) {
-    std::ifstream in(dir_ + name);
-    s << in.rdbuf();
-  }
+  for (const char* name : {"tinyproxy.log", "stdout.txt"}) s << dir_.read(name);
   return s.str();
 }
 

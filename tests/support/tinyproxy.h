@@ -8,6 +8,8 @@
 #include <optional>
 #include <string>
 
+#include "tests/support/temp_dir.h"
+
 namespace omra::test {
 
 class TinyProxy {
@@ -33,7 +35,7 @@ class TinyProxy {
 
  private:
   std::optional<Credentials> auth_;
-  std::string dir_;
+  TempDir dir_;
   int port_ = 0;
   pid_t pid_ = -1;
 };

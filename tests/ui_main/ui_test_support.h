@@ -20,6 +20,7 @@
 #include "app/records/settings_defaults.h"
 #include "tests/support/eventually.h"
 #include "tests/support/fake_game_server.h"
+#include "tests/support/temp_dir.h"
 #include "tests/ui_main/large_player.h"
 
 namespace omra::test {
@@ -71,17 +72,15 @@ inline bool wait_until(const std::function<bool()>& done,
 class GameOrigin {
  public:
   GameOrigin() {
-    path_ = ::testing::TempDir() + "omra_endpoints_" + std::to_string(server.port()) + ".json";
-    std::ofstream(path_) << "{\"web_origin\": \"" << server.origin() << "\"}";
-    setenv("OMRA_ENDPOINTS", path_.c_str(), 1);
+    dir_.write("endpoints.json", "{\"web_origin\": \"" + server.origin() + "\"}");
+    setenv("OMRA_ENDPOINTS", (dir_ / "endpoints.json").c_str(), 1);
     for (const char* v : {"HTTPS_PROXY", "https_proxy", "ALL_PROXY", "all_proxy"}) unsetenv(v);
   }
-  ~GameOrigin() { std::remove(path_.c_str()); }
 
   test::FakeGameServer server;
 
  private:
-  std::string path_;
+  TempDir dir_;
 };
 
 }  // namespace omra::test

@@ -21,6 +21,7 @@
 #include "app/records/accounts_file.h"
 #include "app/records/log.h"
 #include "app/records/settings_defaults.h"
+#include "tests/app/records/test_keys.h"
 #include "tests/support/temp_dir.h"
 
 extern char** environ;
@@ -92,11 +93,11 @@ ChildRun run_with_limit(const std::vector<std::string>& args, std::chrono::secon
 class AccountsDurability : public ::testing::Test {
  protected:
   void SetUp() override {
-    // The child finds its key where temp_dir.h puts it.
-    (void)dir.keys();
+    // The child finds its key where keys_in puts it.
+    (void)test::keys_in(dir);
   }
   AccountsStore store() const {
-    return AccountsStore{dir / "accounts.json", dir / "dodere_cfg.json", dir.keys()};
+    return AccountsStore{dir / "accounts.json", dir / "dodere_cfg.json", test::keys_in(dir)};
   }
   test::TempDir dir;
 };
@@ -178,9 +179,7 @@ TEST(AccountsStartUp, NeverHangsOnWhatLiesInPlaceOfTheFile) {
   };
   const Case cases[] = {
       {"FIFO",
-       [](const test::TempDir& d) {
-         ASSERT_EQ(::mkfifo((d / "accounts.json").c_str(), 0600), 0);
-       },
+       [](const test::TempDir& d) { ASSERT_EQ(::mkfifo((d / "accounts.json").c_str(), 0600), 0); },
        prefix + "không phải tệp thường mà là một FIFO\n", false},
       {"link to /dev/zero",
        [](const test::TempDir& d) {

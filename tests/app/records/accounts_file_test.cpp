@@ -11,6 +11,7 @@
 
 #include "app/records/log.h"
 #include "app/records/settings_defaults.h"
+#include "tests/app/records/test_keys.h"
 #include "tests/support/temp_dir.h"
 
 namespace omra {
@@ -27,7 +28,7 @@ Json J(const std::string& text) {
 class AccountsFile : public ::testing::Test {
  protected:
   AccountsStore store() const {
-    return AccountsStore{dir / "accounts.json", dir / "dodere_cfg.json", dir.keys()};
+    return AccountsStore{dir / "accounts.json", dir / "dodere_cfg.json", test::keys_in(dir)};
   }
   LoadedAccounts load_text(const std::string& text) {
     dir.write("accounts.json", text);
@@ -205,7 +206,7 @@ TEST_F(AccountsFile, SaveWritesTheExactLayoutAndRoundTripsByteForByte) {
 
 TEST_F(AccountsFile, AnUnreadablePasswordIsKeptVerbatimAndNeverUsed) {
   // Written by another user: this user cannot recover it.
-  const std::string foreign = *protect_password("their secret", dir.keys("someone-else"));
+  const std::string foreign = *protect_password("their secret", test::keys_in(dir, "someone-else"));
   const LoadedAccounts l =
       load_text(R"({"accounts": [{"user": "an", "password": ")" + foreign + R"("}]})");
   ASSERT_EQ(l.accounts.size(), 1u);
@@ -440,8 +441,8 @@ TEST_F(AccountsFile, LeftoverTemporariesOfOurOwnAreRemovedAtStartUp) {
 }
 
 TEST_F(AccountsFile, ARefusedKeyFileFailsWithTheReasonAndIsLeftAsItIs) {
-  const std::string stored = *protect_password("pw", dir.keys());
-  const std::filesystem::path key = dir.keys().secret_dir / "password.key";
+  const std::string stored = *protect_password("pw", test::keys_in(dir));
+  const std::filesystem::path key = test::keys_in(dir).secret_dir / "password.key";
   const std::string secret = test::TempDir::read_file(key);
   ASSERT_EQ(::chmod(key.c_str(), 0640), 0);
   const std::string why = "✖ Không dùng tệp khoá mật khẩu " + key.string() +

@@ -14,15 +14,13 @@
 
 #include "app/records/log.h"
 #include "tests/support/file_text.h"
+#include "tests/support/temp_dir.h"
 
 namespace omra {
 namespace {
 
 TEST(LogConcurrency, ConcurrentWritersNeverInterleave) {
-  char path[] = "/tmp/omra_log_conc_XXXXXX";
-  const int fd = ::mkstemp(path);
-  ASSERT_GE(fd, 0);
-  ::unlink(path);
+  const int fd = test::private_file();
   // Appending writes keep each line's bytes together in the file.
   ::fcntl(fd, F_SETFL, O_APPEND);
   auto sink = make_log_sink(fd);

@@ -10,17 +10,11 @@
 #include <regex>
 #include <string>
 
+#include "tests/support/file_text.h"
+#include "tests/support/temp_dir.h"
+
 namespace omra {
 namespace {
-
-std::string read_fd_file(int fd) {
-  std::string out;
-  char buf[4096];
-  ::lseek(fd, 0, SEEK_SET);
-  ssize_t n = 0;
-  while ((n = ::read(fd, buf, sizeof buf)) > 0) out.append(buf, static_cast<std::size_t>(n));
-  return out;
-}
 
 TEST(LogLine, FormatsTimeTagAndMessage) {
   struct Case {
@@ -112,14 +106,11 @@ TEST(LogSink, KeepsTheNewest600) {
 }
 
 TEST(LogSink, PrintsEachLineOnceWithANewlineThenStoresIt) {
-  char path[] = "/tmp/omra_log_XXXXXX";
-  const int fd = ::mkstemp(path);
-  ASSERT_GE(fd, 0);
-  ::unlink(path);
+  const int fd = test::private_file();
   auto sink = make_log_sink(fd);
   log_line(sink, std::string("an@s2"), "một\ndòng");
   log_line_str(sink, std::nullopt, std::string_view("hai"));
-  const std::string printed = read_fd_file(fd);
+  const std::string printed = test::file_text(fd);
   ::close(fd);
   const std::vector<LogEntry> entries = sink->snapshot();
   ASSERT_EQ(entries.size(), 2u);

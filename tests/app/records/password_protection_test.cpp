@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "data/base64.h"
+#include "tests/app/records/test_keys.h"
 #include "tests/support/temp_dir.h"
 
 namespace omra {
@@ -23,7 +24,7 @@ class PasswordProtection : public ::testing::Test {
 };
 
 TEST_F(PasswordProtection, RoundTripsAnyPassword) {
-  const ProtectionKeySource keys = dir.keys();
+  const ProtectionKeySource keys = test::keys_in(dir);
   std::set<std::string> seen;
   for (const std::string& clear :
        std::vector<std::string>{"mật khẩu 🔑", "", "p", std::string(300, 'x'), "a\"b\\c"}) {
@@ -46,7 +47,7 @@ TEST_F(PasswordProtection, RoundTripsAnyPassword) {
 }
 
 TEST_F(PasswordProtection, TheSecretIsMadeOnceAndPrivate) {
-  const ProtectionKeySource keys = dir.keys();
+  const ProtectionKeySource keys = test::keys_in(dir);
   ASSERT_TRUE(protect_password("x", keys));
   const std::filesystem::path secret = keys.secret_dir / "password.key";
   struct stat st {};
@@ -64,18 +65,18 @@ TEST_F(PasswordProtection, TheSecretIsMadeOnceAndPrivate) {
 }
 
 TEST_F(PasswordProtection, OnlyTheSameUserOnTheSameMachineCanRead) {
-  const std::string stored = *protect_password("bí mật", dir.keys("me", "a"));
-  ASSERT_TRUE(protect_password("other", dir.keys("you", "a")));
+  const std::string stored = *protect_password("bí mật", test::keys_in(dir, "me", "a"));
+  ASSERT_TRUE(protect_password("other", test::keys_in(dir, "you", "a")));
   struct Case {
     const char* what;
     ProtectionKeySource keys;
     bool readable;
   };
   const Case cases[] = {
-      {"same user, same machine", dir.keys("me", "a"), true},
-      {"another user's secret", dir.keys("you", "a"), false},
-      {"another machine", dir.keys("me", "b"), false},
-      {"no secret at all", dir.keys("nobody", "a"), false},
+      {"same user, same machine", test::keys_in(dir, "me", "a"), true},
+      {"another user's secret", test::keys_in(dir, "you", "a"), false},
+      {"another machine", test::keys_in(dir, "me", "b"), false},
+      {"no secret at all", test::keys_in(dir, "nobody", "a"), false},
       {"no home", ProtectionKeySource{{}, "/nonexistent"}, false},
   };
   for (const Case& c : cases) {
@@ -87,11 +88,11 @@ TEST_F(PasswordProtection, OnlyTheSameUserOnTheSameMachineCanRead) {
     EXPECT_EQ(p.protected_text, stored);
   }
   // Reading never creates a secret.
-  EXPECT_FALSE(std::filesystem::exists(dir.keys("nobody", "a").secret_dir));
+  EXPECT_FALSE(std::filesystem::exists(test::keys_in(dir, "nobody", "a").secret_dir));
 }
 
 TEST_F(PasswordProtection, DamagedTextIsUnreadableAndClearTextIsAnOlderFile) {
-  const ProtectionKeySource keys = dir.keys();
+  const ProtectionKeySource keys = test::keys_in(dir);
   const std::string stored = *protect_password("secret", keys);
   const std::string body = stored.substr(kProtectedPrefix.size());
   std::string flipped = *base64_decode(body);
@@ -125,7 +126,7 @@ TEST_F(PasswordProtection, NoKeyMeansNoProtectedText) {
   EXPECT_FALSE(protect_password("x", ProtectionKeySource{{}, "/etc/machine-id"}, &error));
   EXPECT_FALSE(error.empty());
   // A secret file of the wrong size is refused, not used.
-  const ProtectionKeySource keys = dir.keys("short");
+  const ProtectionKeySource keys = test::keys_in(dir, "short");
   dir.write("config-short/auto-omra/password.key", "too short");
   EXPECT_FALSE(protect_password("x", keys, &error));
 }
@@ -171,13 +172,13 @@ TEST_F(PasswordProtection, ARefusedKeyFileIsNeverUsedNorChanged) {
        },
        "không phải tệp thường"},
   };
-  const ProtectionKeySource good_keys = dir.keys("good");
+  const ProtectionKeySource good_keys = test::keys_in(dir, "good");
   const std::string good_stored = *protect_password("pw", good_keys);
   const std::filesystem::path good = good_keys.secret_dir / "password.key";
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     if (c.needs_root && ::geteuid() != 0) continue;
-    const ProtectionKeySource keys = dir.keys(std::string("case-") + c.name);
+    const ProtectionKeySource keys = test::keys_in(dir, std::string("case-") + c.name);
     std::filesystem::create_directories(keys.secret_dir);
     const std::filesystem::path key = keys.secret_dir / "password.key";
     std::filesystem::copy_file(good, key, std::filesystem::copy_options::overwrite_existing);
@@ -203,7 +204,7 @@ TEST_F(PasswordProtection, ARefusedKeyFileIsNeverUsedNorChanged) {
   }
   // A private key of this user is fine, and so is none at all (it is made on first use).
   EXPECT_EQ(key_file_problem(good_keys), std::nullopt);
-  EXPECT_EQ(key_file_problem(dir.keys("nobody-yet")), std::nullopt);
+  EXPECT_EQ(key_file_problem(test::keys_in(dir, "nobody-yet")), std::nullopt);
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // Child process of the durability tests: saves or loads accounts.json in <dir> with the
-// password protection pointed into <dir> as temp_dir.h does.
+// password protection pointed into <dir> as test_keys.h does.
 //   omra_save_loop <dir> loop            saves 20 accounts again and again until killed
 //   omra_save_loop <dir> fsize <bytes>   one save of 20 large accounts under a file-size limit;
 //                                        prints the log line, exits 0 when saved, 3 when not

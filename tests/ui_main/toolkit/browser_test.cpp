@@ -8,6 +8,7 @@
 #include <string>
 
 #include "tests/support/eventually.h"
+#include "tests/support/temp_dir.h"
 #include "ui_main/toolkit/browser.h"
 
 namespace omra {
@@ -15,18 +16,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string read_all(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 // An "xdg-open" of our own first on PATH, which writes down the arguments it was given.
 class FakeBrowser : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string tmpl = (fs::temp_directory_path() / "omra_browser_XXXXXX").string();
-    ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-    dir = tmpl;
     const fs::path script = dir / "xdg-open";
     std::ofstream(script)
         << "#!/bin/sh\n"
@@ -37,15 +30,11 @@ class FakeBrowser : public ::testing::Test {
     fs::permissions(script, fs::perms::owner_all);
     const char* path = std::getenv("PATH");
     old_path = path != nullptr ? path : "";
-    setenv("PATH", (dir.string() + ":" + old_path).c_str(), 1);
+    setenv("PATH", (dir.path().string() + ":" + old_path).c_str(), 1);
   }
-  void TearDown() override {
-    setenv("PATH", old_path.c_str(), 1);
-    std::error_code ec;
-    fs::remove_all(dir, ec);
-  }
+  void TearDown() override { setenv("PATH", old_path.c_str(), 1); }
 
-  fs::path dir;
+  test::TempDir dir;
   std::string old_path;
 };
 
@@ -55,7 +44,7 @@ TEST_F(FakeBrowser, AddressIsTheSingleArgumentAndNoShellReadsIt) {
                           injected + ")|`touch " + injected + "`'\"";
   ASSERT_TRUE(open_in_browser(url));
   ASSERT_TRUE(test::eventually([&] { return fs::exists(dir / "args"); }));
-  EXPECT_EQ(read_all(dir / "args"), "1\n[" + url + "]\n");
+  EXPECT_EQ(dir.read("args"), "1\n[" + url + "]\n");
   EXPECT_FALSE(fs::exists(injected));
 }
 
