@@ -174,18 +174,6 @@ std::optional<std::int64_t> integer_key(std::string_view key) {
   return value;
 }
 
-std::vector<std::pair<std::int64_t, std::int64_t>> int_keys_below_cap(const Json& object) {
-  std::vector<std::pair<std::int64_t, std::int64_t>> out;
-  if (!object.is_object()) return out;
-  for (const auto& [key, value] : object.items()) {
-    if (!value.is_number()) continue;
-    const std::int64_t level = number_i64(value);
-    if (level >= kTechLevelCap) continue;
-    if (const auto id = integer_key(key)) out.emplace_back(level, *id);
-  }
-  return out;
-}
-
 std::vector<std::pair<std::int64_t, std::int64_t>> int_keys(const Json& object) {
   std::vector<std::pair<std::int64_t, std::int64_t>> out;
   if (!object.is_object()) return out;
@@ -193,6 +181,12 @@ std::vector<std::pair<std::int64_t, std::int64_t>> int_keys(const Json& object) 
     if (!value.is_number()) continue;
     if (const auto id = integer_key(key)) out.emplace_back(*id, number_i64(value));
   }
+  return out;
+}
+
+std::vector<std::pair<std::int64_t, std::int64_t>> int_keys_below_cap(const Json& object) {
+  std::vector<std::pair<std::int64_t, std::int64_t>> out = int_keys(object);
+  std::erase_if(out, [](const auto& member) { return member.second >= kTechLevelCap; });
   return out;
 }
 
