@@ -37,10 +37,6 @@ std::string_view trim(std::string_view s) {
 
 }  // namespace
 
-std::int64_t number_i64(const Json& v) {
-  return v.is_number() ? to_i64(v) : 0;
-}
-
 Json build_cost(const Json& rules, std::int64_t type, std::int64_t level) {
   const Json& by_type = json_member(rules, "buildCost");
   const Json& by_level = json_member(by_type, std::to_string(type));

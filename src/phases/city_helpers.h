@@ -24,10 +24,6 @@ using BuildingsByType = std::map<std::int64_t, std::vector<Json>>;
 // Type id -> the highest level among that type's buildings.
 using LevelsByType = std::map<std::int64_t, std::int64_t>;
 
-// A number as a signed integer (saturating, doubles truncated, NaN 0); every other kind 0.
-// Unlike the integer reader, numeric text is not a number here.
-std::int64_t number_i64(const Json& v);
-
 // "buildCost"[type][level] as stored, of whatever kind; an empty object when a step is missing.
 Json build_cost(const Json& rules, std::int64_t type, std::int64_t level);
 
