@@ -1,13 +1,12 @@
 #include "anh/image_cache.h"
 
 #include <optional>
-#include <system_error>
-#include <thread>
 #include <utility>
 
 #include "anh/image_gl.h"
 #include "client/client.h"
 #include "client/endpoints.h"
+#include "data/detached_thread.h"
 #include "data/proxy_env.h"
 
 namespace omra {
@@ -39,9 +38,7 @@ void download_slot(std::shared_ptr<ImageCache> cache, ImageKey key) {
 // Starts a slot's thread; a thread that cannot be had fails its keys, so none stays in flight
 // or is tried again every frame.
 void start_slot(const std::shared_ptr<ImageCache>& cache, ImageKey key) {
-  try {
-    std::thread(download_slot, cache, key).detach();
-  } catch (const std::system_error&) {
+  if (!start_detached([cache, key] { download_slot(cache, key); })) {
     for (std::optional<ImageKey> k = key; k; k = next_download(*cache)) fail_key(*cache, *k);
   }
 }

@@ -1,19 +1,16 @@
 #include "app/login_jobs.h"
 
-#include <cstdio>
-#include <cstdlib>
-#include <system_error>
-#include <thread>
 #include <utility>
 
+#include "app/lord_creation.h"
+#include "app/overview_refresh.h"
 #include "app/records/account.h"
 #include "app/records/auto_ctx.h"
 #include "app/records/log.h"
-#include "app/lord_creation.h"
-#include "app/overview_refresh.h"
 #include "client/commands.h"
 #include "client/http_request.h"
 #include "client/login.h"
+#include "data/detached_thread.h"
 #include "data/json_fields.h"
 #include "data/saturating.h"
 
@@ -58,16 +55,6 @@ Result<std::optional<Session>> log_in(Account& account, const std::shared_ptr<Lo
   if (!session_is(account, generation, *client)) return std::optional<Session>();
   publish_login(account, generation, doc);
   return std::optional<Session>(Session{std::move(client), std::move(doc)});
-}
-
-template <class F>
-void spawn_detached(F&& body) {
-  try {
-    std::thread(std::forward<F>(body)).detach();
-  } catch (const std::system_error& e) {
-    std::fprintf(stderr, "Không tạo được luồng: %s\n", e.what());
-    std::abort();
-  }
 }
 
 }  // namespace
@@ -150,14 +137,14 @@ void register_job(std::shared_ptr<Account> account, std::shared_ptr<LogSink> log
 
 void spawn_login(const std::shared_ptr<LogSink>& log, const std::shared_ptr<Account>& account,
                  ClientOptions client) {
-  spawn_detached([log, account, client = std::move(client)]() mutable {
+  start_detached_or_abort([log, account, client = std::move(client)]() mutable {
     login_job(std::move(log), std::move(account), std::move(client));
   });
 }
 
 void spawn_register(const std::shared_ptr<Account>& account, const std::shared_ptr<LogSink>& log,
                     ClientOptions client) {
-  spawn_detached([account, log, client = std::move(client)]() mutable {
+  start_detached_or_abort([account, log, client = std::move(client)]() mutable {
     register_job(std::move(account), std::move(log), std::move(client));
   });
 }

@@ -1,15 +1,12 @@
 #include "app/registry.h"
 
-#include <cstdio>
-#include <cstdlib>
 #include <string>
-#include <system_error>
-#include <thread>
 
-#include "app/records/account.h"
 #include "app/app_state.h"
 #include "app/overview_refresh.h"
+#include "app/records/account.h"
 #include "app/records/settings_defaults.h"
+#include "data/detached_thread.h"
 
 namespace omra {
 
@@ -41,12 +38,7 @@ void open_account_settings(AppState& app, std::size_t index) {
   app.edit_texts.clear();
   app.settings_label = tag;
   if (account_has_client(*account)) {
-    try {
-      std::thread(refresh_overview_job, account).detach();
-    } catch (const std::system_error& e) {
-      std::fprintf(stderr, "Không tạo được luồng: %s\n", e.what());
-      std::abort();
-    }
+    start_detached_or_abort([account] { refresh_overview_job(account); });
   }
 }
 

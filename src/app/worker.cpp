@@ -1,12 +1,9 @@
 #include "app/worker.h"
 
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <map>
 #include <mutex>
 #include <string>
-#include <system_error>
 #include <thread>
 #include <utility>
 
@@ -18,6 +15,7 @@
 #include "client/client.h"
 #include "client/commands.h"
 #include "client/login.h"
+#include "data/detached_thread.h"
 #include "data/saturating.h"
 #include "engine/round.h"
 
@@ -145,12 +143,10 @@ void auto_worker_loop(WorkerRefs w, std::uint64_t generation) {
 }
 
 void spawn_worker(WorkerRefs refs, std::uint64_t generation) {
-  try {
-    std::thread(auto_worker_loop, std::move(refs), generation).detach();
-  } catch (const std::system_error& e) {
-    std::fprintf(stderr, "Không tạo được luồng auto: %s\n", e.what());
-    std::abort();
-  }
+  auto loop = [refs = std::move(refs), generation]() mutable {
+    auto_worker_loop(std::move(refs), generation);
+  };
+  start_detached_or_abort(std::move(loop), "luồng auto");
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "client/client.h"
 #include "client/commands.h"
 #include "client/http_request.h"
+#include "data/detached_thread.h"
 #include "data/json_fields.h"
 
 namespace omra {
@@ -79,9 +80,11 @@ Result<JsonPtr> portal_login(const std::shared_ptr<Client>& client, std::string_
 
 void start_keep_alive(const std::shared_ptr<Client>& client) {
   client->keepalive_stop->store(false);
-  std::thread(keep_alive_loop, std::weak_ptr<Client>(client), client->keepalive_stop,
-              client->options.keepalive_pauses, client->options.keepalive_pause)
-      .detach();
+  start_detached_or_abort([weak = std::weak_ptr<Client>(client), stop = client->keepalive_stop,
+                           pauses = client->options.keepalive_pauses,
+                           pause = client->options.keepalive_pause]() mutable {
+    keep_alive_loop(std::move(weak), std::move(stop), pauses, pause);
+  });
 }
 
 void keep_alive_loop(std::weak_ptr<Client> weak, std::shared_ptr<std::atomic<bool>> stop,

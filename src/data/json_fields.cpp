@@ -44,6 +44,10 @@ std::int64_t to_i64(const Json& v) {
   }
 }
 
+std::int64_t number_i64(const Json& v) {
+  return v.is_number() ? to_i64(v) : 0;
+}
+
 std::string to_text(const Json& v) {
   switch (v.type()) {
     case Json::value_t::string:

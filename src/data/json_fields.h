@@ -12,6 +12,9 @@ namespace omra {
 // A value read as an integer: saturating for numbers, whole-text decimal for strings, else 0.
 std::int64_t to_i64(const Json& v);
 
+// A number read as an integer as above; every other kind, numeric text too, 0.
+std::int64_t number_i64(const Json& v);
+
 // A value read as text: strings as they are, numbers printed as the writer prints them, else "".
 std::string to_text(const Json& v);
 

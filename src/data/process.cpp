@@ -7,7 +7,8 @@
 
 #include <cerrno>
 #include <csignal>
-#include <thread>
+
+#include "data/detached_thread.h"
 
 extern char** environ;
 
@@ -95,7 +96,7 @@ std::optional<std::string> run_capture(const std::vector<std::string>& argv) {
 bool spawn_detached(const std::vector<std::string>& argv) {
   const std::optional<pid_t> pid = spawn_process(argv);
   if (!pid) return false;
-  std::thread([pid = *pid] { wait_child(pid); }).detach();
+  start_detached_or_abort([pid = *pid] { wait_child(pid); });
   return true;
 }
 

@@ -12,13 +12,6 @@ constexpr std::uint64_t troop_mask() {
   return mask;
 }
 
-// Appending (not "#" + text) keeps g++ 12 at -O2 from a false -Wrestrict warning.
-std::string unknown_id(std::uint64_t id) {
-  std::string out = "#";
-  out += std::to_string(id);
-  return out;
-}
-
 std::string_view type_name_or_empty(std::uint64_t id) {
   switch (id) {
     case 0:
@@ -102,23 +95,17 @@ std::string_view type_name_or_empty(std::uint64_t id) {
 
 }  // namespace
 
-std::string unknown_id_text(std::int64_t id) {
-  std::string out = "#";
-  out += std::to_string(id);
-  return out;
-}
-
 std::string troop_name(std::uint64_t id) {
   static constexpr std::uint64_t kMask = troop_mask();
-  if (id < 1000 || id - 1000 >= 64 || ((kMask >> (id - 1000)) & 1) == 0) return unknown_id(id);
+  if (id < 1000 || id - 1000 >= 64 || ((kMask >> (id - 1000)) & 1) == 0) return unknown_id_text(id);
   for (const TroopRow& row : kTroopTable)
     if (row.id == id) return std::string(row.name);
-  return unknown_id(id);
+  return unknown_id_text(id);
 }
 
 std::string named_type_name(std::uint64_t id) {
   const std::string_view name = type_name_or_empty(id);
-  return name.empty() ? unknown_id(id) : std::string(name);
+  return name.empty() ? unknown_id_text(id) : std::string(name);
 }
 
 std::string resource_label(std::string_view key) {

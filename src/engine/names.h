@@ -3,6 +3,7 @@
 // kinds), resource labels and the resource line.
 
 #include <array>
+#include <concepts>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -46,8 +47,14 @@ inline constexpr std::array<TroopRow, 25> kTroopTable{{
     {1063, "Cấm Vệ Quân"},
 }};
 
-// "#" and the id: how an id without a name is shown.
-std::string unknown_id_text(std::int64_t id);
+// "#" and the id: how an id without a name is shown, signed or unsigned.
+template <std::integral Id>
+std::string unknown_id_text(Id id) {
+  // Appending (not "#" + text) keeps g++ 12 at -O2 from a false -Wrestrict warning.
+  std::string out = "#";
+  out += std::to_string(id);
+  return out;
+}
 
 // The row's name, or "#" and the id for an id outside the table.
 std::string troop_name(std::uint64_t id);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "data/json_fields.h"
@@ -249,8 +250,11 @@ ResearchChoice choose_research(const Json& player, const Json& rules, const Json
   if (!hall) return out;
 
   auto pairs = int_keys_below_cap(json_member(player, "availableTechnologies"));
-  std::sort(pairs.begin(), pairs.end());
-  for (const auto& [level, id] : pairs) {
+  // Lowest level first, then lowest id.
+  std::sort(pairs.begin(), pairs.end(), [](const auto& a, const auto& b) {
+    return std::tie(a.second, a.first) < std::tie(b.second, b.first);
+  });
+  for (const auto& [id, level] : pairs) {
     const std::int64_t next = sat_add(level, 1);
     if (unmet_requirement_texts(player, rules, id, next).empty()) {
       out.candidate = ResearchChoice::Candidate{id, level, build_cost(rules, id, next)};

@@ -37,10 +37,6 @@ std::string_view trim(std::string_view s) {
 
 }  // namespace
 
-std::int64_t number_i64(const Json& v) {
-  return v.is_number() ? to_i64(v) : 0;
-}
-
 Json build_cost(const Json& rules, std::int64_t type, std::int64_t level) {
   const Json& by_type = json_member(rules, "buildCost");
   const Json& by_level = json_member(by_type, std::to_string(type));
@@ -174,18 +170,6 @@ std::optional<std::int64_t> integer_key(std::string_view key) {
   return value;
 }
 
-std::vector<std::pair<std::int64_t, std::int64_t>> int_keys_below_cap(const Json& object) {
-  std::vector<std::pair<std::int64_t, std::int64_t>> out;
-  if (!object.is_object()) return out;
-  for (const auto& [key, value] : object.items()) {
-    if (!value.is_number()) continue;
-    const std::int64_t level = number_i64(value);
-    if (level >= kTechLevelCap) continue;
-    if (const auto id = integer_key(key)) out.emplace_back(level, *id);
-  }
-  return out;
-}
-
 std::vector<std::pair<std::int64_t, std::int64_t>> int_keys(const Json& object) {
   std::vector<std::pair<std::int64_t, std::int64_t>> out;
   if (!object.is_object()) return out;
@@ -193,6 +177,12 @@ std::vector<std::pair<std::int64_t, std::int64_t>> int_keys(const Json& object) 
     if (!value.is_number()) continue;
     if (const auto id = integer_key(key)) out.emplace_back(*id, number_i64(value));
   }
+  return out;
+}
+
+std::vector<std::pair<std::int64_t, std::int64_t>> int_keys_below_cap(const Json& object) {
+  std::vector<std::pair<std::int64_t, std::int64_t>> out = int_keys(object);
+  std::erase_if(out, [](const auto& member) { return member.second >= kTechLevelCap; });
   return out;
 }
 

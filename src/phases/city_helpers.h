@@ -24,10 +24,6 @@ using BuildingsByType = std::map<std::int64_t, std::vector<Json>>;
 // Type id -> the highest level among that type's buildings.
 using LevelsByType = std::map<std::int64_t, std::int64_t>;
 
-// A number as a signed integer (saturating, doubles truncated, NaN 0); every other kind 0.
-// Unlike the integer reader, numeric text is not a number here.
-std::int64_t number_i64(const Json& v);
-
 // "buildCost"[type][level] as stored, of whatever kind; an empty object when a step is missing.
 Json build_cost(const Json& rules, std::int64_t type, std::int64_t level);
 
@@ -57,10 +53,10 @@ LevelsByType levels_by_type(const BuildingsByType& by_type);
 // A signed 64-bit decimal key: optional sign, digits, nothing else, in range.
 std::optional<std::int64_t> integer_key(std::string_view key);
 
-// (value, id) for numeric members whose value is below 30 (technology levels).
-std::vector<std::pair<std::int64_t, std::int64_t>> int_keys_below_cap(const Json& object);
-// (id, value) for numeric members (soldier targets).
+// (id, value) for numeric members with an integer key, in key order (soldier targets).
 std::vector<std::pair<std::int64_t, std::int64_t>> int_keys(const Json& object);
+// The same for members whose value is below 30 (technology levels).
+std::vector<std::pair<std::int64_t, std::int64_t>> int_keys_below_cap(const Json& object);
 
 // The lowest tile in [first, last] that no building of the list stands on.
 std::optional<std::int64_t> lowest_free_tile(const Json& buildings, std::int64_t first,

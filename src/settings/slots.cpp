@@ -2,6 +2,7 @@
 
 #include <cstddef>
 
+#include "data/json_fields.h"
 #include "data/saturating.h"
 #include "engine/names.h"
 #include "settings/json_int.h"
@@ -9,16 +10,7 @@
 namespace omra {
 
 std::int64_t slot_id(const Json& element) {
-  switch (element.type()) {
-    case Json::value_t::number_integer:
-      return element.get<std::int64_t>();
-    case Json::value_t::number_unsigned:
-      return sat_from_u64(element.get<std::uint64_t>());
-    case Json::value_t::number_float:
-      return sat_from_double(element.get<double>());
-    default:
-      return -1;
-  }
+  return element.is_number() ? number_i64(element) : -1;
 }
 
 std::int64_t slots_per_entry(const Json& descriptor) {

@@ -2,8 +2,6 @@
 
 #include "ui_main/account_list.h"
 
-#include <thread>
-
 #include "app/login_jobs.h"
 #include "app/records/account.h"
 #include "app/records/log.h"
@@ -11,6 +9,7 @@
 #include "app/worker.h"
 #include "client/client.h"
 #include "client/login.h"
+#include "data/detached_thread.h"
 #include "ui_main/texts.h"
 #include "ui_main/toolkit/format.h"
 
@@ -20,7 +19,10 @@ namespace {
 void log_out(AppState& app, const std::shared_ptr<Account>& account) {
   stop_auto(app.log, account);
   AccountSession session = take_session(*account);
-  if (session.client) std::thread(logout_job, std::move(session.client)).detach();
+  if (session.client) {
+    start_detached_or_abort(
+        [client = std::move(session.client)]() mutable { logout_job(std::move(client)); });
+  }
   session.ctx.reset();
   account->player.set(nullptr);
   account->status.set(std::string(kStatusLoggedOut));

@@ -1,12 +1,11 @@
 // Starting the game's realtime link, kept apart from the frame steps: only the program links
 // the link itself; tests of the steps pass their own starter.
 
-#include <system_error>
-#include <thread>
 #include <utility>
 
 #include "chat/realtime_link.h"
 #include "client/endpoints.h"
+#include "data/detached_thread.h"
 #include "ui_main/chat_link.h"
 
 namespace omra {
@@ -19,10 +18,10 @@ ChatLink start_realtime_chat_link(ChatSession session) {
   RealtimeLinkItems items{std::move(receiver), std::move(session.prefix), std::move(session.token),
                           link.stop,           link.chat_status,          link.chat_inbox};
   const Endpoints& ep = endpoints();
-  try {
-    std::thread(realtime_job, std::move(items), realtime_config(ep.web_origin, ep.path("realtime")))
-        .detach();
-  } catch (const std::system_error&) {
+  RealtimeConfig config = realtime_config(ep.web_origin, ep.path("realtime"));
+  if (!start_detached([items = std::move(items), config = std::move(config)]() mutable {
+        realtime_job(std::move(items), std::move(config));
+      })) {
     // No thread to be had: the handle stays, so the frame does not retry every 16 ms.
     link.chat_status->set(std::string(kChatStopped));
   }

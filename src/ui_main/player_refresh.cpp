@@ -6,10 +6,10 @@
 #include <cstdint>
 #include <mutex>
 #include <set>
-#include <thread>
 
 #include "app/records/account.h"
 #include "client/commands.h"
+#include "data/detached_thread.h"
 
 namespace omra {
 namespace {
@@ -63,7 +63,9 @@ bool player_refresh_tick(AppState& app, std::chrono::steady_clock::time_point no
   std::shared_ptr<Client> client = account_client(*account);
   if (!client) return false;                // logged out since the check
   if (!enter(account.get())) return false;  // an older request still runs: it may not win later
-  std::thread(fetch_player_job, std::move(client), account, generation).detach();
+  start_detached_or_abort([client = std::move(client), account, generation]() mutable {
+    fetch_player_job(std::move(client), account, generation);
+  });
   return true;
 }
 

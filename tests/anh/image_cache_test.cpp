@@ -5,6 +5,7 @@
 #include "anh/image_texture.h"
 #include "tests/anh/image_cache_fixture.h"
 #include "tests/anh/test_images.h"
+#include "tests/support/no_new_threads.h"
 
 namespace omra {
 namespace {
@@ -69,6 +70,18 @@ TEST_F(ImageCacheTest, BothCandidatesFailingIsFinal) {
   EXPECT_EQ(server_.count(webp_path(3, 9)), 1u);
   EXPECT_EQ(server_.count(png_path(3, 9)), 1u);
   EXPECT_TRUE(uploads_.empty());
+}
+
+TEST_F(ImageCacheTest, AKeyWithoutAThreadFailsAndFreesItsSlot) {
+  {
+    test::NoNewThreads no_threads;
+    EXPECT_FALSE(portrait_texture(cache_, {6, 1}));
+  }
+  // Failed, not left in flight to be asked for again every frame.
+  EXPECT_TRUE(cache_->failed.get().contains(ImageKey{6, 1}));
+  EXPECT_TRUE(cache_->pending.get().empty());
+  EXPECT_EQ(cache_->downloads.with([](const DownloadQueue& q) { return q.running; }), 0u);
+  EXPECT_EQ(server_.count(webp_path(6, 1)), 0u);
 }
 
 TEST_F(ImageCacheTest, AHugeWebpFailsItsCandidate) {

@@ -57,6 +57,16 @@ INSTANTIATE_TEST_SUITE_P(
       return n;
     });
 
+TEST(JsonFields, NumberReaderTakesNumbersOnly) {
+  // Numbers read as the integer reader reads them; numeric text is no number here.
+  for (const Json& v : {Json(42), Json(-12), Json(-3.9), Json(1e300),
+                        Json(std::numeric_limits<std::uint64_t>::max()),
+                        Json(std::numeric_limits<double>::quiet_NaN())})
+    EXPECT_EQ(number_i64(v), to_i64(v)) << v;
+  for (const Json& v : {Json("42"), Json(true), Json(nullptr), Json::array({1})})
+    EXPECT_EQ(number_i64(v), 0) << v;
+}
+
 TEST(JsonFields, MissingMembersAndNonObjectsReadNeutral) {
   const Json arr = Json::array({1, 2});
   EXPECT_EQ(json_i64(arr, "k"), 0);

@@ -157,7 +157,7 @@ TEST(IntegerKeys, TechnologyLevelsBelowCapAndTargets) {
   const Json techs = Json::parse(R"({"31": 29, "32": 30, "33": "5", "34": 2.7, "x": 1,
                                     "-2": -4, "35": 1e300})");
   using Pairs = std::vector<std::pair<std::int64_t, std::int64_t>>;
-  EXPECT_EQ(int_keys_below_cap(techs), (Pairs{{-4, -2}, {29, 31}, {2, 34}}));
+  EXPECT_EQ(int_keys_below_cap(techs), (Pairs{{-2, -4}, {31, 29}, {34, 2}}));
   EXPECT_EQ(int_keys(techs), (Pairs{{-2, -4}, {31, 29}, {32, 30}, {34, 2}, {35, kI64Max}}));
   EXPECT_TRUE(int_keys(Json::array({1, 2})).empty());
   EXPECT_TRUE(int_keys_below_cap(Json("31")).empty());

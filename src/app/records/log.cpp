@@ -8,36 +8,10 @@
 
 #include "data/saturating.h"
 #include "data/utc_offset.h"
+#include "data/utf8.h"
 
 namespace omra {
 namespace {
-
-// Length of the well-formed UTF-8 sequence starting at s[i], or 0.
-std::size_t utf8_sequence(std::string_view s, std::size_t i) {
-  const auto b = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
-  const unsigned char c = b(i);
-  std::size_t n = 0;
-  unsigned char lo = 0x80, hi = 0xBF;
-  if (c >= 0xC2 && c <= 0xDF) {
-    n = 2;
-  } else if (c >= 0xE0 && c <= 0xEF) {
-    n = 3;
-    if (c == 0xE0) lo = 0xA0;
-    if (c == 0xED) hi = 0x9F;
-  } else if (c >= 0xF0 && c <= 0xF4) {
-    n = 4;
-    if (c == 0xF0) lo = 0x90;
-    if (c == 0xF4) hi = 0x8F;
-  } else {
-    return 0;
-  }
-  if (i + n > s.size()) return 0;
-  if (b(i + 1) < lo || b(i + 1) > hi) return 0;
-  for (std::size_t k = 2; k < n; ++k) {
-    if ((b(i + k) & 0xC0) != 0x80) return 0;
-  }
-  return n;
-}
 
 // One write of the whole line; a short write continues, an interrupted one is retried.
 void write_all(int fd, std::string_view bytes) {
@@ -79,20 +53,19 @@ std::string replace_control_chars(std::string_view text) {
       ++i;
       continue;
     }
-    const std::size_t n = utf8_sequence(text, i);
-    if (n == 0) {
+    const Utf8Char ch = decode_utf8(text, i);
+    if (ch.len == 0) {
       // A stray byte: an 8-bit terminal would read 0x80..0x9F as a control.
       out += (c <= 0x9F) ? ' ' : static_cast<char>(c);
       ++i;
       continue;
     }
-    const bool c1 = n == 2 && c == 0xC2 && static_cast<unsigned char>(text[i + 1]) <= 0x9F;
-    if (c1) {
-      out += ' ';
+    if (ch.cp <= 0x9F) {
+      out += ' ';  // a C1 control
     } else {
-      out.append(text.substr(i, n));
+      out.append(text.substr(i, ch.len));
     }
-    i += n;
+    i += ch.len;
   }
   return out;
 }
