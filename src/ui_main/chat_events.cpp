@@ -11,20 +11,6 @@
 namespace omra {
 namespace {
 
-// A moderation time: numbers as signed integers (saturating, NaN 0), anything else 0.
-std::int64_t moderation_time(const Json& v) {
-  switch (v.type()) {
-    case Json::value_t::number_integer:
-      return v.get<std::int64_t>();
-    case Json::value_t::number_unsigned:
-      return sat_from_u64(v.get<std::uint64_t>());
-    case Json::value_t::number_float:
-      return sat_from_double(v.get<double>());
-    default:
-      return 0;
-  }
-}
-
 void apply_hello(std::vector<Json>& history, const Json& hello) {
   std::vector<Json> next;
   const Json& given = json_member(hello, "history");
@@ -39,7 +25,7 @@ void apply_moderation(std::vector<Json>& history, const Json& moderation) {
   if (!xoa.is_array()) return;
   std::vector<std::int64_t> times;
   times.reserve(xoa.size());
-  for (const Json& v : xoa) times.push_back(moderation_time(v));
+  for (const Json& v : xoa) times.push_back(number_i64(v));
   std::erase_if(history, [&times](const Json& entry) {
     return std::find(times.begin(), times.end(), json_i64(entry, "t")) != times.end();
   });
