@@ -6,9 +6,9 @@
 #include <chrono>
 #include <utility>
 
+#include "app/lord_tables.h"
 #include "app/records/account.h"
 #include "app/records/log.h"
-#include "app/lord_tables.h"
 #include "client/client.h"
 #include "client/commands.h"
 #include "data/json_fields.h"

@@ -4,8 +4,8 @@
 
 #include <memory>
 
-#include "app/records/accounts_file.h"
 #include "app/app_state.h"
+#include "app/records/accounts_file.h"
 
 namespace omra {
 

@@ -12,10 +12,10 @@
 namespace omra {
 namespace {
 
-using ::testing::AnyOf;
-using ::testing::ElementsAre;
 using test::FakeGameServer;
 using test::FakeReply;
+using ::testing::AnyOf;
+using ::testing::ElementsAre;
 using ::testing::StartsWith;
 
 constexpr const char* kPlayerPath = "/api/game/player";

@@ -9,9 +9,9 @@
 #include <thread>
 #include <vector>
 
+#include "app/login_jobs.h"
 #include "app/records/account.h"
 #include "app/records/log.h"
-#include "app/login_jobs.h"
 #include "jobs_fixture.h"
 
 namespace omra {

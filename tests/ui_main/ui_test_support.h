@@ -14,8 +14,8 @@
 #include <thread>
 #include <vector>
 
-#include "app/records/account.h"
 #include "app/app_state.h"
+#include "app/records/account.h"
 #include "app/records/log.h"
 #include "app/records/settings_defaults.h"
 #include "tests/support/eventually.h"
