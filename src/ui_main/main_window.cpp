@@ -125,8 +125,11 @@ void update(AppState& app, FrameContext& frame, const SettingsStep& settings_win
   ImGui::End();
 
   ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(8, 8));
+  // At the smallest window sizes the overview is wider than the panel; a horizontal scroll bar
+  // keeps its last column reachable.
   const bool central = begin_panel("##central_panel", ImVec2(kSidePanelWidth, kTopPanelHeight),
-                                   ImVec2(std::max(display.x - kSidePanelWidth, 1.0f), body_h));
+                                   ImVec2(std::max(display.x - kSidePanelWidth, 1.0f), body_h),
+                                   ImGuiWindowFlags_HorizontalScrollbar);
   ImGui::PopStyleVar();
   if (central) overview_panel_ui(app);
   ImGui::End();

@@ -4,6 +4,7 @@
 #include "ui_main/main_window.h"
 
 #include <gtest/gtest.h>
+#include <imgui_internal.h>
 
 #include "client/client.h"
 #include "client/endpoints.h"
@@ -237,6 +238,27 @@ TEST_F(Window, OverviewWithADocument) {
   for (int i = 0; i < 700; ++i) log_line(app->log, std::nullopt, "dòng " + std::to_string(i));
   ui.settle(body());
   EXPECT_FALSE(ui.items("Cá nhân").empty());
+}
+
+// At the smallest window the overview is wider than the central panel: a scroll bar keeps its
+// last column reachable; at the default size everything fits and none is shown.
+TEST(WindowSize, TheOverviewStaysReachableAtTheSmallestSize) {
+  for (const ImVec2 display : {ImVec2(1024, 640), ImVec2(1280, 800)}) {
+    SCOPED_TRACE(display.x);
+    test::HeadlessUi ui(true, display);
+    std::unique_ptr<AppState> app = app_with({{"an", "s1"}});
+    app->accounts[0]->player.set(std::make_shared<const Json>(Json::parse(R"({"name":"Lý"})")));
+    const auto body = [&] {
+      FrameContext fc;
+      update(*app, fc);
+    };
+    ui.settle(body);
+    const ImGuiWindow* central = ImGui::FindWindowByName("##central_panel");
+    ASSERT_NE(central, nullptr);
+    const bool overflows = central->ContentSize.x > central->InnerRect.GetWidth();
+    EXPECT_EQ(overflows, display.x < 1280);
+    EXPECT_EQ(central->ScrollbarX, overflows);
+  }
 }
 
 TEST_F(Window, ChatLinkFollowsTheSelectedLoginAndStopsOnLogout) {
