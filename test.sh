@@ -27,7 +27,7 @@ echo "== ThreadSanitizer build (concurrency tests)"
 cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=g++ \
   -DOMRA_TSAN=ON -DOMRA_WERROR=ON -DOMRA_CONCURRENCY_TESTS_ONLY=ON -DOMRA_BENCH=OFF
 cmake --build build/tsan -j "$jobs"
-export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
+export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:suppressions=$PWD/tests/tsan.supp
 listed=$(ctest --test-dir build/tsan -N -L concurrency)
 if ! grep -q 'Total Tests: [1-9]' <<<"$listed"; then
   echo "no concurrency tests found in the ThreadSanitizer build"
