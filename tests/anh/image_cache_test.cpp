@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <future>
+#include <string>
+#include <utility>
+
 #include "anh/image_texture.h"
 #include "tests/anh/image_cache_fixture.h"
 #include "tests/anh/test_images.h"
@@ -25,12 +29,27 @@ TEST(ImageKeys, KeyUrlsAndName) {
 }
 
 TEST_F(ImageCacheTest, WebpFirstThenReadyOnTheNextLookup) {
-  server_.script(webp_path(1, 1),
-                 FakeReply::text(webp_bytes(4, 2, test_pixels(4, 2)), 200, "image/webp"));
+  // The reply waits until the three lookups are made, so none of them can find it ready.
+  std::promise<void> looked_up;
+  std::shared_future<void> go = looked_up.get_future().share();
+  struct LetGoAtEnd {
+    std::promise<void>& p;
+    bool done = false;
+    void now() {
+      if (!std::exchange(done, true)) p.set_value();
+    }
+    ~LetGoAtEnd() { now(); }
+  } let_go{looked_up};
+  const std::string picture = webp_bytes(4, 2, test_pixels(4, 2));
+  server_.script_handler(webp_path(1, 1), [go, picture](const auto&) {
+    go.wait();
+    return FakeReply::text(picture, 200, "image/webp");
+  });
   // Icons 0, 1 and -3 are one portrait and one download.
   EXPECT_FALSE(portrait_texture(cache_, {1, 0}));
   EXPECT_FALSE(portrait_texture(cache_, {1, 1}));
   EXPECT_FALSE(portrait_texture(cache_, {1, -3}));
+  let_go.now();
   settle();
   const auto tex = portrait_texture(cache_, {1, 1});
   ASSERT_TRUE(tex);
