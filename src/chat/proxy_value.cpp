@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "data/ascii.h"
 #include "data/base64.h"
 
 namespace omra {
@@ -12,15 +13,6 @@ int hex_digit(char c) {
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
   if (c >= 'A' && c <= 'F') return c - 'A' + 10;
   return -1;
-}
-
-bool iequals(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
-    if (lower(a[i]) != lower(b[i])) return false;
-  }
-  return true;
 }
 
 // An unsigned 16-bit decimal port, one leading "+" allowed.
@@ -54,7 +46,7 @@ Result<ProxyTarget> parse_proxy_value(std::string_view value) {
   std::string_view rest = value;
   if (const auto scheme_end = value.find("://"); scheme_end != std::string_view::npos) {
     const std::string_view scheme = value.substr(0, scheme_end);
-    if (!iequals(scheme, "http")) {
+    if (!ascii_iequals(scheme, "http")) {
       return fail(ErrorKind::bad_setting, "proxy scheme \"" + std::string(scheme) +
                                               "\" cannot carry a tunnel; use http://");
     }

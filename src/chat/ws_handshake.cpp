@@ -5,23 +5,12 @@
 
 #include <array>
 
+#include "data/ascii.h"
 #include "data/base64.h"
 #include "data/percent_encode.h"
 
 namespace omra {
 namespace {
-
-char lower(char c) {
-  return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c;
-}
-
-bool iequals(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (lower(a[i]) != lower(b[i])) return false;
-  }
-  return true;
-}
 
 std::string_view trim(std::string_view s) {
   while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
@@ -32,7 +21,7 @@ std::string_view trim(std::string_view s) {
 bool has_token(std::string_view list, std::string_view token) {
   while (!list.empty()) {
     const auto comma = list.find(',');
-    if (iequals(trim(list.substr(0, comma)), token)) return true;
+    if (ascii_iequals(trim(list.substr(0, comma)), token)) return true;
     if (comma == std::string_view::npos) break;
     list.remove_prefix(comma + 1);
   }
@@ -97,11 +86,11 @@ Result<void> check_upgrade_reply(std::string_view reply, std::string_view key) {
     if (colon == std::string_view::npos) continue;
     const std::string_view name = trim(line.substr(0, colon));
     const std::string_view value = trim(line.substr(colon + 1));
-    if (iequals(name, "Upgrade")) {
-      upgrade = iequals(value, "websocket");
-    } else if (iequals(name, "Connection")) {
+    if (ascii_iequals(name, "Upgrade")) {
+      upgrade = ascii_iequals(value, "websocket");
+    } else if (ascii_iequals(name, "Connection")) {
       connection = connection || has_token(value, "upgrade");
-    } else if (iequals(name, "Sec-WebSocket-Accept")) {
+    } else if (ascii_iequals(name, "Sec-WebSocket-Accept")) {
       accept = value;
       have_accept = true;
     }

@@ -2,6 +2,8 @@
 
 #include <cctype>
 
+#include "data/ascii.h"
+
 namespace omra {
 namespace {
 
@@ -27,20 +29,10 @@ bool is_loopback_ipv4(std::string_view host) {
   return at == host.size();
 }
 
-bool equals_ignoring_case(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (std::tolower(static_cast<unsigned char>(a[i])) !=
-        std::tolower(static_cast<unsigned char>(b[i])))
-      return false;
-  }
-  return true;
-}
-
 }  // namespace
 
 bool is_loopback_host(std::string_view host) {
-  return equals_ignoring_case(host, "localhost") || host == "[::1]" || is_loopback_ipv4(host);
+  return ascii_iequals(host, "localhost") || host == "[::1]" || is_loopback_ipv4(host);
 }
 
 }  // namespace omra
