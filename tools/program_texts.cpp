@@ -21,6 +21,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "data/utf8.h"
+
 namespace {
 
 struct Text {
@@ -108,19 +110,16 @@ void json_strings(const std::string& path, const nlohmann::json& v, std::vector<
   }
 }
 
-// Code points of UTF-8 text; a malformed byte is skipped.
+// Code points outside ASCII of UTF-8 text; a malformed byte is skipped.
 void add_code_points(std::string_view s, std::set<std::uint32_t>& cps) {
   for (std::size_t i = 0; i < s.size();) {
-    const auto b = static_cast<unsigned char>(s[i]);
-    int n = b < 0x80 ? 1 : (b >> 5) == 0x6 ? 2 : (b >> 4) == 0xE ? 3 : (b >> 3) == 0x1E ? 4 : 0;
-    if (n == 0 || i + static_cast<std::size_t>(n) > s.size()) {
+    const omra::Utf8Char c = omra::decode_utf8(s, i);
+    if (c.len == 0) {
       ++i;
       continue;
     }
-    std::uint32_t cp = n == 1 ? b : b & (0x7Fu >> n);
-    for (int k = 1; k < n; ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3Fu);
-    if (cp >= 0x80) cps.insert(cp);
-    i += static_cast<std::size_t>(n);
+    if (c.cp >= 0x80) cps.insert(c.cp);
+    i += c.len;
   }
 }
 
