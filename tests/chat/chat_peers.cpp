@@ -89,33 +89,6 @@ std::optional<std::string> ChildProcess::read_line(std::chrono::milliseconds tim
   }
 }
 
-std::uint16_t free_port() {
-  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-  socklen_t len = sizeof a;
-  ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
-  ::close(fd);
-  return ntohs(a.sin_port);
-}
-
-bool wait_for_port(std::uint16_t port, std::chrono::milliseconds timeout) {
-  return eventually(
-      [&] {
-        const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        a.sin_port = htons(port);
-        const bool ok = ::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
-        ::close(fd);
-        return ok;
-      },
-      timeout);
-}
-
 WsServer start_ws_server() {
   const auto& ca = test_authority();
   WsServer server;
@@ -127,25 +100,6 @@ WsServer start_ws_server() {
   if (!line || line->rfind("PORT ", 0) != 0) throw std::runtime_error("ws server did not start");
   server.port = static_cast<std::uint16_t>(std::stoi(line->substr(5)));
   return server;
-}
-
-Tinyproxy start_tinyproxy(const std::string& user, const std::string& password) {
-  Tinyproxy proxy;
-  proxy.dir = std::make_unique<TempDir>();
-  proxy.port = free_port();
-  const std::string conf = (*proxy.dir / "tinyproxy.conf").string();
-  std::string text = "Port " + std::to_string(proxy.port) +
-                     "\nListen 127.0.0.1\nTimeout 60\nMaxClients 20\nAllow 127.0.0.1\n"
-                     "LogLevel Critical\nBasicAuth " +
-                     user + " " + password + "\n";
-  if (::geteuid() == 0) text += "User nobody\nGroup nogroup\n";
-  proxy.dir->write("tinyproxy.conf", text);
-  proxy.process = std::make_unique<ChildProcess>(
-      std::vector<std::string>{"/usr/bin/tinyproxy", "-d", "-c", conf}, false);
-  if (!wait_for_port(proxy.port, std::chrono::seconds(20))) {
-    throw std::runtime_error("tinyproxy did not start");
-  }
-  return proxy;
 }
 
 std::string server_frame(std::uint8_t opcode, std::string_view payload, bool fin, int length_code,

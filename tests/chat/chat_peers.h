@@ -1,8 +1,8 @@
 #pragma once
 // Real peers for the realtime link tests, all on 127.0.0.1 and trusting the shared test
-// authority: a python3-websockets server over TLS, tinyproxy with Basic authentication, and
-// a scripted raw-frame TLS server for what real servers will not send. Every process started
-// here is killed by its pid when its guard goes away.
+// authority: a python3-websockets server over TLS and a scripted raw-frame TLS server for what
+// real servers will not send (tinyproxy with Basic authentication comes from tests/support).
+// Every process started here is killed by its pid when its guard goes away.
 
 #include <sys/types.h>
 
@@ -20,13 +20,10 @@
 
 #include "chat/realtime_link.h"
 #include "tests/support/eventually.h"
-#include "tests/support/temp_dir.h"
 #include "tests/support/test_authority.h"
+#include "tests/support/tinyproxy.h"
 
 namespace omra::test {
-
-using test::test_authority;
-using test::TestAuthority;
 
 // A child process; the destructor kills it by its pid (SIGKILL too if it lingers) and reaps it.
 class ChildProcess {
@@ -47,23 +44,11 @@ class ChildProcess {
   std::string pending_;
 };
 
-std::uint16_t free_port();
-
-// True once something accepts TCP connections on 127.0.0.1:port.
-bool wait_for_port(std::uint16_t port, std::chrono::milliseconds timeout);
-
 struct WsServer {
   std::unique_ptr<ChildProcess> process;
   std::uint16_t port = 0;
 };
 WsServer start_ws_server();
-
-struct Tinyproxy {
-  std::unique_ptr<TempDir> dir;
-  std::unique_ptr<ChildProcess> process;
-  std::uint16_t port = 0;
-};
-Tinyproxy start_tinyproxy(const std::string& user, const std::string& password);
 
 // A frame as the server writes it (any fin, length encoding, mask).
 std::string server_frame(std::uint8_t opcode, std::string_view payload, bool fin = true,

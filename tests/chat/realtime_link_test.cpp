@@ -138,7 +138,7 @@ TEST(RealtimeWebSocket, UntrustedAuthorityFailsTheAttempt) {
 }
 
 TEST(RealtimeWebSocket, HostThatIsNotADnsNameFailsBeforeAnyConnection) {
-  RealtimeConfig config = test::local_config(test::free_port());
+  RealtimeConfig config = test::local_config(test::free_loopback_port());
   config.host = "bad_host";
   const auto tls = TlsContext::create();
   ASSERT_TRUE(tls.has_value());
@@ -241,7 +241,7 @@ TEST(RealtimeTimeouts, SilentPeersFailTheAttempt) {
 }
 
 TEST(RealtimeStop, DuringTheReconnectPause) {
-  RealtimeConfig config = test::local_config(test::free_port());  // nothing listens there
+  RealtimeConfig config = test::local_config(test::free_loopback_port());  // nothing listens there
   config.backoff_unit = 60s;
   config.pause_step = 500ms;
   auto cells = test::make_link_cells("/s1", "tok");
@@ -256,9 +256,9 @@ TEST(RealtimeStop, DuringTheReconnectPause) {
 
 TEST(RealtimeProxy, TunnelWithTheRightCredentials) {
   const auto server = test::start_ws_server();
-  const auto proxy = test::start_tinyproxy("omra", "s3cr.et");
+  const test::TinyProxy proxy({{"omra", "s3cr.et"}});
   // "%2E" is the "." of the password: it must be decoded before Base64.
-  test::ProxyEnvGuard env("http://omra:s3cr%2Eet@127.0.0.1:" + std::to_string(proxy.port) + "/x");
+  test::ProxyEnvGuard env("http://omra:s3cr%2Eet@127.0.0.1:" + std::to_string(proxy.port()) + "/x");
   auto cells = test::make_link_cells("/s1", "tok");
   const auto items = cells.items;
   LinkThread link(cells.items, test::local_config(server.port));
@@ -270,8 +270,8 @@ TEST(RealtimeProxy, TunnelWithTheRightCredentials) {
 
 TEST(RealtimeProxy, WrongPasswordFailsTheAttempt) {
   const auto server = test::start_ws_server();
-  const auto proxy = test::start_tinyproxy("omra", "right");
-  test::ProxyEnvGuard env("omra:wrong@127.0.0.1:" + std::to_string(proxy.port));
+  const test::TinyProxy proxy({{"omra", "right"}});
+  test::ProxyEnvGuard env("omra:wrong@127.0.0.1:" + std::to_string(proxy.port()));
   const auto tls = TlsContext::create(test::test_authority().ca_pem);
   ASSERT_TRUE(tls.has_value());
   std::atomic<bool> stop{false};

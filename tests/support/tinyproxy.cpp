@@ -34,7 +34,7 @@ bool accepts(int port) {
 
 }  // namespace
 
-int free_loopback_port() {
+std::uint16_t free_loopback_port() {
   const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
   sockaddr_in a{};
   a.sin_family = AF_INET;

@@ -5,6 +5,7 @@
 
 #include <sys/types.h>
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -41,6 +42,6 @@ class TinyProxy {
 };
 
 // A port of 127.0.0.1 that was free a moment ago.
-int free_loopback_port();
+std::uint16_t free_loopback_port();
 
 }  // namespace omra::test
