@@ -1,17 +1,13 @@
 # Helpers shared by every layer.
 
 # omra_layer(<target> [EXCLUDE <file>...] [DEPS <target>...])
-# A static library of every .cpp in the current source directory.
+# A static library of every .cpp in the current source directory: one library per folder.
 function(omra_layer target)
-  cmake_parse_arguments(L "" "" "EXCLUDE;DEPS;SOURCES" ${ARGN})
-  if(L_SOURCES)
-    set(srcs ${L_SOURCES})
-  else()
-    file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
-    foreach(ex ${L_EXCLUDE})
-      list(REMOVE_ITEM srcs ${CMAKE_CURRENT_SOURCE_DIR}/${ex})
-    endforeach()
-  endif()
+  cmake_parse_arguments(L "" "" "EXCLUDE;DEPS" ${ARGN})
+  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  foreach(ex ${L_EXCLUDE})
+    list(REMOVE_ITEM srcs ${CMAKE_CURRENT_SOURCE_DIR}/${ex})
+  endforeach()
   add_library(${target} STATIC ${srcs})
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_compile_options(${target} PRIVATE ${OMRA_WARNINGS})

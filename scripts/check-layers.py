@@ -2,8 +2,7 @@
 """Checks the layering of src/ from the #include lines and the CMake files.
 
 The libraries and their dependencies come from the omra_layer(<target> ... DEPS ...) calls of
-src/**/CMakeLists.txt; a library owns the folder of its CMakeLists.txt (or the folders of its
-SOURCES). A quoted #include of a project header is an edge from the including file's folder to
+src/**/CMakeLists.txt; a library owns the folder of its CMakeLists.txt. A quoted #include of a project header is an edge from the including file's folder to
 the header's folder. The check fails when
   - the CMake dependencies of the libraries form a cycle,
   - the folders' include graph has a cycle,
@@ -15,7 +14,6 @@ Exit status 0 when all holds, 1 with one line per fault otherwise.
 Usage: check-layers.py [project-root]   (default: the folder above this script)
 """
 
-import glob
 import os
 import re
 import sys
@@ -87,31 +85,8 @@ def expand(token, variables, where, strict=True):
     return [re.sub(r"\$\{(\w+)\}", one, token)]
 
 
-def file_glob(mode, args, folder):
-    """What file(GLOB|GLOB_RECURSE <var> [CONFIGURE_DEPENDS] [RELATIVE <dir>] <pattern>...)
-    lists, as paths (absolute unless RELATIVE)."""
-    relative, patterns, i = None, [], 0
-    while i < len(args):
-        if args[i] == "CONFIGURE_DEPENDS":
-            pass
-        elif args[i] == "RELATIVE" and i + 1 < len(args):
-            relative = args[i + 1]
-            i += 1
-        else:
-            patterns.append(args[i])
-        i += 1
-    found = []
-    for pattern in patterns:
-        pattern = os.path.join(folder, pattern)
-        if mode == "GLOB_RECURSE":
-            head, tail = os.path.split(pattern)
-            pattern = os.path.join(head, "**", tail)
-        found += sorted(glob.glob(pattern, recursive=mode == "GLOB_RECURSE"))
-    return [os.path.relpath(f, relative) if relative else f for f in found]
-
-
 def read_layers(root):
-    """{library: {"deps": [...], "folders": {...}, "file": ...}} from src/**/CMakeLists.txt."""
+    """{library: {"deps": [...], "folder": ..., "file": ...}} from src/**/CMakeLists.txt."""
     src = os.path.join(root, "src")
     layers = {}
     for folder, _, files in sorted(os.walk(src)):
@@ -133,15 +108,13 @@ def read_layers(root):
         for name, args in commands(text):
             if name == "set" and args:
                 variables[args[0]] = loose(args[1:])
-            elif name == "file" and len(args) >= 2 and args[0] in ("GLOB", "GLOB_RECURSE"):
-                variables[args[1]] = file_glob(args[0], loose(args[2:]), folder)
             elif name == "list" and len(args) >= 2 and args[0] in ("APPEND", "PREPEND"):
                 values = loose(args[2:])
                 old = variables.get(args[1], [])
                 variables[args[1]] = old + values if args[0] == "APPEND" else values + old
             elif name == "omra_layer" and args:
                 target = args[0]
-                sections = {"DEPS": [], "SOURCES": [], "EXCLUDE": []}
+                sections = {"DEPS": [], "EXCLUDE": []}
                 current = None
                 for a in args[1:]:
                     if a in sections:
@@ -152,16 +125,9 @@ def read_layers(root):
                         sections[current].extend(expand(a, variables, where))
                 if target in layers:
                     raise CMakeError(f"{where}: {target} is defined twice")
-                if sections["SOURCES"]:
-                    folders = {
-                        os.path.dirname(os.path.normpath(os.path.join(folder, s)))
-                        for s in sections["SOURCES"]
-                    }
-                else:
-                    folders = {folder}
                 layers[target] = {
                     "deps": sections["DEPS"],
-                    "folders": {os.path.relpath(f, root) for f in folders},
+                    "folder": os.path.relpath(folder, root),
                     "file": where,
                 }
     return layers
@@ -255,10 +221,10 @@ def check(root):
     faults = []
     folder_lib = {}
     for lib, info in sorted(layers.items()):
-        for f in info["folders"]:
-            if f in folder_lib:
-                faults.append(f"{f} is built by both {folder_lib[f]} and {lib}")
-            folder_lib[f] = lib
+        f = info["folder"]
+        if f in folder_lib:
+            faults.append(f"{f} is built by both {folder_lib[f]} and {lib}")
+        folder_lib[f] = lib
     lib_deps = {lib: [d for d in info["deps"] if d in layers] for lib, info in layers.items()}
 
     for component in cycles(layers.keys(), lib_deps):

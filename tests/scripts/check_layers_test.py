@@ -105,27 +105,6 @@ class LayerCheck(unittest.TestCase):
                 self.assertEqual(code, 1)
                 self.assertEqual(lines, want)
 
-    def test_sources_elsewhere_give_the_library_their_folder(self):
-        # The low library built from a CMakeLists.txt one folder up, by its SOURCES.
-        code, lines = self.run_check({
-            "src/low/CMakeLists.txt": None,
-            "src/CMakeLists.txt": "omra_layer(omra_low SOURCES low/low.cpp)\n",
-        })
-        self.assertEqual(code, 0, lines)
-
-    def test_globbed_sources_give_the_library_their_folder(self):
-        code, lines = self.run_check({
-            "src/low/CMakeLists.txt": None,
-            "src/CMakeLists.txt": textwrap.dedent("""\
-                file(GLOB low_srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/low/*.cpp)
-                omra_layer(omra_low SOURCES ${low_srcs})
-                """),
-            "src/low/low.cpp": '#include "low/low.h"\n#include "mid/mid.h"\n',
-        })
-        self.assertEqual(code, 1)
-        self.assertIn("layer check: src/low/low.cpp includes mid/mid.h: src/mid (omra_mid) is a "
-                      "layer above src/low (omra_low)", lines)
-
 
 if __name__ == "__main__":
     unittest.main()
