@@ -10,6 +10,7 @@
 #include "anh/image_cache.h"
 #include "tests/anh/image_cache_fixture.h"
 #include "tests/anh/test_images.h"
+#include "tests/support/eventually.h"
 
 namespace omra {
 namespace {
@@ -85,9 +86,7 @@ TEST_F(ImageCacheTest, TenKeysAtOnceNeverRunMoreThanFourDownloads) {
   for (int icon = 1; icon <= 10; ++icon) EXPECT_FALSE(portrait_texture(cache_, {6, icon}));
   // Every key is in flight, four of them at the server.
   EXPECT_EQ(cache_->pending.get().size(), 10u);
-  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (requests() < 4 && std::chrono::steady_clock::now() < until)
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  ASSERT_TRUE(test::eventually([&] { return requests() >= 4; }));
   ASSERT_EQ(requests(), 4u);
   // Shown again while they wait, the others start nothing either; a fifth request would have
   // arrived by now.

@@ -7,10 +7,10 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "anh/image_cache.h"
+#include "tests/support/eventually.h"
 #include "tests/support/fake_game_server.h"
 
 namespace omra {
@@ -42,10 +42,8 @@ class ImageCacheTest : public ::testing::Test {
 
   // Waits (generously) until no download is in flight.
   void settle() {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (!cache_->pending.get().empty() && std::chrono::steady_clock::now() < until)
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    ASSERT_TRUE(cache_->pending.get().empty());
+    ASSERT_TRUE(
+        test::eventually([&] { return cache_->pending.get().empty(); }, std::chrono::seconds(30)));
   }
 
   FakeGameServer server_;

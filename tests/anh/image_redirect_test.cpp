@@ -9,6 +9,7 @@
 #include "anh/image_cache.h"
 #include "tests/anh/image_cache_fixture.h"
 #include "tests/anh/test_images.h"
+#include "tests/support/eventually.h"
 #include "tests/support/test_authority.h"
 
 namespace omra {
@@ -43,9 +44,7 @@ class ImageRedirect : public ImageCacheTest {
   // Downloads the key and waits until it is no longer in flight.
   static bool shown(const std::shared_ptr<ImageCache>& cache, ImageKey key) {
     portrait_texture(cache, key);
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (!cache->pending.get().empty() && std::chrono::steady_clock::now() < until)
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    test::eventually([&] { return cache->pending.get().empty(); }, std::chrono::seconds(30));
     return portrait_texture(cache, key).has_value();
   }
 
