@@ -6,13 +6,12 @@
 
 #include "settings/sections.h"
 #include "settings/settings_state.h"
+#include "tests/support/json_text.h"
 
 namespace omra {
 namespace {
 
-Json j(const char* text) {
-  return *parse_json(text);
-}
+using test::j;
 
 TEST(BodySwitches, ShownAndWritten) {
   EXPECT_TRUE(switch_shown(j("{}"), "p5_thap_danh", true));

@@ -8,14 +8,13 @@
 #include "settings/param_values.h"
 #include "settings/pickers.h"
 #include "settings/settings_widgets.h"
+#include "tests/support/json_text.h"
 #include "tests/ui_main/toolkit/headless_ui.h"
 
 namespace omra {
 namespace {
 
-Json j(const char* text) {
-  return *parse_json(text);
-}
+using test::j;
 
 SettingsData portrait_data() {
   SettingsData d;

@@ -1,13 +1,12 @@
 #include "settings/list_values.h"
+#include "tests/support/json_text.h"
 
 #include <gtest/gtest.h>
 
 namespace omra {
 namespace {
 
-Json j(const char* text) {
-  return *parse_json(text);
-}
+using test::j;
 
 TEST(Teams, Limit) {
   struct Case {

@@ -1,4 +1,5 @@
 #include "settings/param_values.h"
+#include "tests/support/json_text.h"
 
 #include <gtest/gtest.h>
 
@@ -8,9 +9,7 @@
 namespace omra {
 namespace {
 
-Json j(const char* text) {
-  return *parse_json(text);
-}
+using test::j;
 
 TEST(SetTsValue, MakesTheContainersObjects) {
   struct Case {

@@ -1,13 +1,12 @@
 #include "settings/research.h"
+#include "tests/support/json_text.h"
 
 #include <gtest/gtest.h>
 
 namespace omra {
 namespace {
 
-Json j(const char* text) {
-  return *parse_json(text);
-}
+using test::j;
 
 TEST(Research, TableOrderAndRank) {
   EXPECT_EQ(tech_rank(31), 0u);

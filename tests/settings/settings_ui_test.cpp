@@ -21,6 +21,7 @@
 #include "settings/settings_window.h"
 #include "settings/task_card.h"
 #include "tests/app/records/test_keys.h"
+#include "tests/support/json_text.h"
 #include "tests/support/temp_dir.h"
 #include "tests/ui_main/toolkit/headless_ui.h"
 #include "tests/ui_main/ui_test_support.h"
@@ -29,9 +30,7 @@
 namespace omra {
 namespace {
 
-Json j(const char* text) {
-  return *parse_json(text);
-}
+using test::j;
 
 SettingsData test_data() {
   SettingsData d;

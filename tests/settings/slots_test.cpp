@@ -1,15 +1,14 @@
 #include "settings/slots.h"
 
 #include "settings/param_values.h"
+#include "tests/support/json_text.h"
 
 #include <gtest/gtest.h>
 
 namespace omra {
 namespace {
 
-Json j(const char* text) {
-  return *parse_json(text);
-}
+using test::j;
 
 TEST(Slots, IdOfAStoredElement) {
   struct Case {

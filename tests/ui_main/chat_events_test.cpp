@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "tests/support/json_text.h"
 #include "ui_main/chat_message.h"
 
 namespace omra {
@@ -11,9 +12,7 @@ namespace {
 
 constexpr std::int64_t kNow = 1'700'000'000'000;
 
-Json j(const char* text) {
-  return *parse_json(text);
-}
+using test::j;
 
 Json msg(const char* ch, const char* text, std::int64_t t) {
   return Json{{"ch", ch}, {"text", text}, {"t", t}, {"from", "X"}};
