@@ -14,9 +14,6 @@
 namespace omra::test {
 namespace {
 
-using Lines = std::vector<std::string>;
-using Sent = std::vector<SentCommand>;
-
 class FullRoundPlanTest : public ContextFixture {
  protected:
   FullRoundPlanTest() : ContextFixture(StartingPlayer::none) {}

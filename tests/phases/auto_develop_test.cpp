@@ -11,8 +11,6 @@
 namespace omra::test {
 namespace {
 
-using Lines = std::vector<std::string>;
-using Sent = std::vector<SentCommand>;
 using Buildings = std::vector<std::tuple<int, int, int>>;
 
 const char* const kNothing =

@@ -11,9 +11,6 @@
 namespace omra::test {
 namespace {
 
-using Lines = std::vector<std::string>;
-using Sent = std::vector<SentCommand>;
-
 Lines concat(std::initializer_list<Lines> parts) {
   Lines out;
   for (const Lines& p : parts) out.insert(out.end(), p.begin(), p.end());

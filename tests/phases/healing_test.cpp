@@ -6,8 +6,6 @@
 namespace omra::test {
 namespace {
 
-using Lines = std::vector<std::string>;
-
 class HealingTest : public ContextFixture {
  protected:
   HealingTest() : ContextFixture(StartingPlayer::none) {}

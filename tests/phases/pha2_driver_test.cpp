@@ -6,9 +6,6 @@
 namespace omra::test {
 namespace {
 
-using Lines = std::vector<std::string>;
-using Sent = std::vector<SentCommand>;
-
 class Pha2DriverTest : public ContextFixture {
  protected:
   Pha2DriverTest() : ContextFixture(StartingPlayer::none) {}

@@ -9,9 +9,6 @@
 namespace omra::test {
 namespace {
 
-using Lines = std::vector<std::string>;
-using Sent = std::vector<SentCommand>;
-
 class TrainingTest : public ContextFixture {
  protected:
   TrainingTest() : ContextFixture(StartingPlayer::none) {

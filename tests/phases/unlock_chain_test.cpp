@@ -7,9 +7,6 @@
 namespace omra::test {
 namespace {
 
-using Lines = std::vector<std::string>;
-using Sent = std::vector<SentCommand>;
-
 Json requirement(int kind, int id, int value) {
   return Json{{"type", kind}, {"namedId", id}, {"value", value}};
 }

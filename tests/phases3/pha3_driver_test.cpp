@@ -6,8 +6,6 @@
 namespace omra::test {
 namespace {
 
-using Lines = std::vector<std::string>;
-
 const char* const kHeader = "— Pha 3: Tướng & trang bị —";
 const char* const kNoGenerals =
     "  · Tướng: chưa có tướng nào — nâng cấp/trang bị/ma trận đều bỏ qua";

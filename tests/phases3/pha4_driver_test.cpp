@@ -6,8 +6,6 @@
 namespace omra::test {
 namespace {
 
-using Lines = std::vector<std::string>;
-
 const char* const kHeader = "— Pha 4: Quân sự & thế giới —";
 
 const Json kWithGenerals = Json::parse(R"({"generals": [{"gi": 1}]})");

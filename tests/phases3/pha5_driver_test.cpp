@@ -6,8 +6,6 @@
 namespace omra::test {
 namespace {
 
-using Lines = std::vector<std::string>;
-
 const char* const kHeader = "— Pha 5: Hoạt động —";
 
 const Json kAllOn{{"p5_thap", true},         {"p5_thap_danh", true},  {"p5_bat_chu", true},

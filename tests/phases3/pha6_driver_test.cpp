@@ -6,8 +6,6 @@
 namespace omra::test {
 namespace {
 
-using Lines = std::vector<std::string>;
-
 const char* const kHeader = "— Pha 6: Kinh tế & bang —";
 const char* const kNoMarket = "  · Chợ/sàn: chưa xây Chợ (16) nên server chưa mở chợ — bỏ qua";
 const char* const kMarketChecked = "  · Chợ/sàn: đã kiểm tra chợ — không mua theo ngưỡng giá";

@@ -38,6 +38,10 @@ struct SentCommand {
   }
 };
 
+// Lines a task wrote, and commands the server received, as tests compare them.
+using Lines = std::vector<std::string>;
+using Sent = std::vector<SentCommand>;
+
 // The session's player before the test puts its own.
 enum class StartingPlayer {
   // The server's default player, as a login leaves the session.
