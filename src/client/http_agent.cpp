@@ -168,7 +168,8 @@ HttpOutcome HttpAgent::perform(const HttpExchange& ex) {
 
   curl_easy_setopt(h, CURLOPT_URL, ex.url.c_str());
   // TLS always verified; redirects are judged by the caller (same origin only).
-  set_transfer_basics(h, options_.proxy, options_.request_timeout);
+  static const std::string kNoProxy;
+  set_transfer_basics(h, ex.direct ? kNoProxy : options_.proxy, options_.request_timeout);
   curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS,
                    static_cast<long>(options_.connect_timeout.count()));
   // TLS 1.2 or newer.

@@ -39,6 +39,8 @@ struct HttpExchange {
   bool fresh_connection = false;
   // Reuse only a connection used within the write reuse window (requests that are not resent).
   bool recent_connection_only = false;
+  // Never through the proxy: plain http to this machine stays on it.
+  bool direct = false;
 };
 
 struct HttpOutcome {

@@ -130,6 +130,9 @@ Result<Json> http_request(Client& client, std::string_view method, std::string_v
   }
   // A request that is not resent meets no connection the server may have closed meanwhile.
   ex.recent_connection_only = !retry;
+  // Plain http is allowed only because it stays on this machine: a proxy would carry the
+  // password and the token in clear text. Redirects stay on the origin, so on this machine too.
+  ex.direct = home->scheme == "http";
   const HttpExchange first = ex;
 
   std::string last_error;

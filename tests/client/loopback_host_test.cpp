@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <optional>
 
 #include "client/client.h"
 #include "client/http_request.h"
@@ -14,20 +15,21 @@
 namespace omra {
 namespace {
 
-// Every request goes through a capturing proxy, so a host needs no name service to be seen
-// leaving, and what leaves is the request line the proxy reads.
-TEST(LoopbackRule, PlainHttpLeavesOnlyForThisMachine) {
+// A proxy is set that would read whatever it is given; plain http to this machine never goes
+// to it (it would carry the password and the token in clear text), and plain http to any other
+// host is refused before anything goes out.
+TEST(LoopbackRule, PlainHttpGoesOnlyToThisMachineAndNeverThroughAProxy) {
   test::RawHttpCapture proxy(R"({"ok": true})");
   for (const char* v : {"https_proxy", "ALL_PROXY", "all_proxy"}) unsetenv(v);
   struct Case {
     const char* host;
-    const char* sent_as;  // nullptr: refused before anything goes out
+    const char* listen_on;  // nullptr: refused before anything goes out
   };
   const Case cases[] = {
       {"127.0.0.1", "127.0.0.1"},
       {"127.1.2.3", "127.1.2.3"},
-      {"localhost", "localhost"},
-      {"[::1]", "[::1]"},
+      {"localhost", "127.0.0.1"},
+      {"[::1]", "::1"},
       {"127.attacker.example", nullptr},
       {"127.0.0.1.nip.example", nullptr},
       {"localhost.example", nullptr},
@@ -36,30 +38,50 @@ TEST(LoopbackRule, PlainHttpLeavesOnlyForThisMachine) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.host);
-    const std::size_t before = proxy.requests().size();
+    std::optional<test::FakeGameServer> server;
+    if (c.listen_on)
+      server.emplace(test::FakeServerOptions{.endpoints = nullptr, .host = c.listen_on});
+    const int port = server ? server->port() : 8080;
     setenv("HTTPS_PROXY", proxy.origin().c_str(), 1);
     const auto client =
-        new_client({.endpoints = test::endpoints_at(std::string("http://") + c.host + ":8080")});
+        new_client({.endpoints = test::endpoints_at("http://" + std::string(c.host) + ":" +
+                                                    std::to_string(port))});
     unsetenv("HTTPS_PROXY");
+    ASSERT_EQ(client->proxy, proxy.origin());
     const auto r = http_request(*client, "POST", "/api/portal/login",
                                 Json{{"password", "clear"}, {"username", "u"}}, std::nullopt, true);
-    const auto sent = proxy.requests();
-    if (c.sent_as == nullptr) {
+    if (c.listen_on == nullptr) {
       ASSERT_FALSE(r);
       EXPECT_EQ(r.error(),
                 (ClientError{ErrorKind::bad_setting,
                              "Lỗi mạng: chỉ cho phép https:// (http:// chỉ với máy cục bộ)"}));
-      EXPECT_EQ(sent.size(), before);
     } else {
       ASSERT_TRUE(r) << r.error().message;
-      ASSERT_EQ(sent.size(), before + 1);
-      EXPECT_EQ(
-          sent.back().rfind(
-              std::string("POST http://") + c.sent_as + ":8080/api/portal/login HTTP/1.1\r\n", 0),
-          0u)
-          << sent.back();
+      const auto got = server->requests_to("/api/portal/login");
+      ASSERT_EQ(got.size(), 1u);
+      EXPECT_EQ(got[0].json, (Json{{"password", "clear"}, {"username", "u"}}));
     }
+    EXPECT_TRUE(proxy.requests().empty()) << proxy.requests().front();
   }
+}
+
+// Https keeps the proxy: the capturing proxy is asked for a tunnel to the origin.
+TEST(LoopbackRule, HttpsToThisMachineStillGoesThroughTheProxy) {
+  test::RawHttpCapture proxy(R"({"ok": true})");
+  for (const char* v : {"https_proxy", "ALL_PROXY", "all_proxy"}) unsetenv(v);
+  test::FakeGameServer server({.endpoints = nullptr, .tls = true});
+  setenv("HTTPS_PROXY", proxy.origin().c_str(), 1);
+  const auto client = new_client(test::fake_server_options(server));
+  unsetenv("HTTPS_PROXY");
+  const auto r = http_request(*client, "GET", "/api/game/player", std::nullopt, std::nullopt, true);
+  // The capture answers the tunnel request and closes, so no reply ever comes.
+  ASSERT_FALSE(r);
+  const auto sent = proxy.requests();
+  ASSERT_FALSE(sent.empty());
+  const std::string target = "127.0.0.1:" + std::to_string(server.port());
+  for (const auto& request : sent)
+    EXPECT_EQ(request.rfind("CONNECT " + target + " HTTP/1.1\r\n", 0), 0u) << request;
+  EXPECT_TRUE(server.requests().empty());
 }
 
 TEST(LoopbackRule, OnlyExactLiterals) {

@@ -1,4 +1,5 @@
-// Requests of a Client through a real HTTP proxy on loopback.
+// Requests of a Client through a real HTTP proxy on loopback, to a game server over https: plain
+// http to this machine never takes a proxy (loopback_host_test.cpp).
 
 #include <gtest/gtest.h>
 
@@ -32,10 +33,21 @@ class ThroughProxy : public ::testing::Test {
     clear();
     return c;
   }
-  static bool via_proxy(const test::RecordedRequest& r) {
-    return r.header("via").value_or("").find(TinyProxy::kViaName) != std::string::npos;
+  // The tunnels to the game server that the proxy's log shows it was asked for.
+  std::size_t tunnels(const TinyProxy& proxy) const {
+    const std::string request = "CONNECT 127.0.0.1:" + std::to_string(server_.port()) + " HTTP/1.1";
+    const std::string log = proxy.log();
+    std::size_t n = 0;
+    for (std::size_t at = log.find(request); at != std::string::npos;
+         at = log.find(request, at + 1))
+      ++n;
+    return n;
   }
-  FakeGameServer server_;
+  // Every connection the game server accepted came through the proxy.
+  bool all_through(const TinyProxy& proxy) const {
+    return server_.connections() > 0 && tunnels(proxy) == server_.connections();
+  }
+  FakeGameServer server_{{.endpoints = nullptr, .tls = true}};
 };
 
 TEST_F(ThroughProxy, RequestsGoThroughTheNamedProxy) {
@@ -47,10 +59,10 @@ TEST_F(ThroughProxy, RequestsGoThroughTheNamedProxy) {
   ASSERT_TRUE(player) << player.error().message;
   ASSERT_TRUE(send_command(*c, "x_state", Json::object()));
   ASSERT_TRUE(fetch_player(*c));
-  const auto reqs = server_.requests();
-  ASSERT_GE(reqs.size(), 4u);
-  for (const auto& r : reqs) EXPECT_TRUE(via_proxy(r)) << r.target;
-  EXPECT_NE(proxy.log().find(server_.endpoints_for_test().path("player")), std::string::npos);
+  EXPECT_GE(server_.requests().size(), 4u);
+  EXPECT_TRUE(all_through(proxy)) << proxy.log();
+  // Inside the tunnel the proxy never sees a path, let alone a password.
+  EXPECT_EQ(proxy.log().find(server_.endpoints_for_test().path("player")), std::string::npos);
 }
 
 TEST_F(ThroughProxy, LowerCaseAllProxyToo) {
@@ -58,7 +70,7 @@ TEST_F(ThroughProxy, LowerCaseAllProxyToo) {
   const auto c = client_with("all_proxy", proxy.url());
   ASSERT_TRUE(http_request(*c, "GET", "/api/game/player", std::nullopt, std::nullopt, true));
   ASSERT_EQ(server_.requests().size(), 1u);
-  EXPECT_TRUE(via_proxy(server_.requests()[0]));
+  EXPECT_TRUE(all_through(proxy)) << proxy.log();
 }
 
 TEST_F(ThroughProxy, EmptyHttpsProxyMeansDirect) {
@@ -67,7 +79,7 @@ TEST_F(ThroughProxy, EmptyHttpsProxyMeansDirect) {
   const auto c = client_with("HTTPS_PROXY", "");
   ASSERT_TRUE(http_request(*c, "GET", "/api/game/player", std::nullopt, std::nullopt, true));
   ASSERT_EQ(server_.requests().size(), 1u);
-  EXPECT_FALSE(via_proxy(server_.requests()[0]));
+  EXPECT_EQ(tunnels(proxy), 0u);
 }
 
 // Only the four variables choose: the HTTP client's own lookup of http_proxy and no_proxy
@@ -76,21 +88,20 @@ TEST_F(ThroughProxy, TheHttpClientsOwnEnvironmentLookupIsOff) {
   TinyProxy proxy;
   struct Case {
     std::vector<std::pair<const char*, std::string>> env;
-    bool via;
+    std::size_t tunnels;
   };
   const std::vector<Case> cases = {
-      {{{"http_proxy", proxy.url()}, {"HTTP_PROXY", proxy.url()}}, false},
-      {{{"HTTPS_PROXY", proxy.url()}, {"no_proxy", "*"}, {"NO_PROXY", "127.0.0.1"}}, true},
+      {{{"http_proxy", proxy.url()}, {"HTTP_PROXY", proxy.url()}}, 0},
+      {{{"HTTPS_PROXY", proxy.url()}, {"no_proxy", "*"}, {"NO_PROXY", "127.0.0.1"}}, 1},
   };
   for (const auto& k : cases) {
     clear();
     for (const auto& [name, value] : k.env) setenv(name, value.c_str(), 1);
     // Still set while the requests go, where the HTTP client would look.
     const auto c = new_client(test::test_options(server_));
-    server_.clear_requests();
+    const std::size_t before = tunnels(proxy);
     ASSERT_TRUE(http_request(*c, "GET", "/api/game/player", std::nullopt, std::nullopt, true));
-    ASSERT_EQ(server_.requests().size(), 1u);
-    EXPECT_EQ(via_proxy(server_.requests()[0]), k.via) << k.env[0].first;
+    EXPECT_EQ(tunnels(proxy) - before, k.tunnels) << k.env[0].first;
   }
 }
 

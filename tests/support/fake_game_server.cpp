@@ -182,7 +182,8 @@ FakeGameServer::FakeGameServer(FakeServerOptions options, int port)
     : endpoints_(options.endpoints ? options.endpoints
                                    : std::make_shared<const Endpoints>(builtin_endpoints())),
       server_(make_server(options.tls)),
-      tls_(options.tls) {
+      tls_(options.tls),
+      host_(options.host) {
   std::signal(SIGPIPE, SIG_IGN);
   server_->new_task_queue = [this] {
     return new ThreadPerConnection(&connections_, [this](std::size_t id) {
@@ -250,12 +251,12 @@ FakeGameServer::FakeGameServer(FakeServerOptions options, int port)
   server_->Delete(".*", handle);
   server_->Patch(".*", handle);
   if (port == 0) {
-    port_ = server_->bind_to_any_port("127.0.0.1");
-  } else if (server_->bind_to_port("127.0.0.1", port)) {
+    port_ = server_->bind_to_any_port(host_);
+  } else if (server_->bind_to_port(host_, port)) {
     port_ = port;
   }
   if (port_ <= 0) {
-    std::fprintf(stderr, "fake game server: cannot listen on 127.0.0.1:%d\n", port);
+    std::fprintf(stderr, "fake game server: cannot listen on %s port %d\n", host_.c_str(), port);
     std::abort();
   }
   listener_ = std::thread([this] { server_->listen_after_bind(); });
@@ -272,7 +273,8 @@ FakeGameServer::~FakeGameServer() {
 }
 
 std::string FakeGameServer::origin() const {
-  return (tls_ ? "https://127.0.0.1:" : "http://127.0.0.1:") + std::to_string(port_);
+  const std::string host = host_.find(':') != std::string::npos ? "[" + host_ + "]" : host_;
+  return (tls_ ? "https://" : "http://") + host + ":" + std::to_string(port_);
 }
 
 std::vector<int> FakeGameServer::client_ports() const {

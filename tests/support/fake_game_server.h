@@ -105,13 +105,15 @@ struct FakeServerOptions {
   // Serve https with the test authority's certificate for 127.0.0.1 (test_authority.h); a
   // client trusts it through ClientOptions::trust_pem.
   bool tls = false;
+  // The loopback address listened on: 127.0.0.1, another address of 127.0.0.0/8, or ::1.
+  std::string host = "127.0.0.1";
 };
 
 class FakeGameServer {
  public:
   using Handler = std::function<FakeReply(const RecordedRequest&)>;
 
-  // Listens on a free port of 127.0.0.1 (or `port` when not 0) and serves at once.
+  // Listens on a free port of its host (or `port` when not 0) and serves at once.
   explicit FakeGameServer(FakeServerOptions options = {}, int port = 0);
   ~FakeGameServer();
   FakeGameServer(const FakeGameServer&) = delete;
@@ -119,7 +121,7 @@ class FakeGameServer {
 
   int port() const { return port_; }
   bool tls() const { return tls_; }
-  // "http://127.0.0.1:<port>", or "https://..." over TLS.
+  // "http://127.0.0.1:<port>" ("http://[::1]:<port>" on ::1), or "https://..." over TLS.
   std::string origin() const;
   // The served endpoints with this server as web origin.
   Endpoints endpoints_for_test() const;
@@ -183,6 +185,7 @@ class FakeGameServer {
   std::thread listener_;
   int port_ = 0;
   const bool tls_;
+  const std::string host_;
   std::atomic<bool> stopping_{false};
   std::atomic<std::size_t> connections_{0};
 
