@@ -9,19 +9,26 @@ namespace omra {
 
 std::optional<Json> run_action(const AutoCtx& ctx, std::string_view command, const Json& args,
                                std::string_view label) {
+  Result<Json> result = run_action_result(ctx, command, args, label);
+  if (!result) return std::nullopt;
+  return std::move(result).value();
+}
+
+Result<Json> run_action_result(const AutoCtx& ctx, std::string_view command, const Json& args,
+                               std::string_view label) {
   Result<Json> result = command_result(*ctx.client, command, args);
   if (!result) {
     std::string line = "  ! ";
     line.append(label).append(" bị từ chối: ").append(result.error().message);
     ctx_log(ctx, std::move(line));
-    return std::nullopt;
+    return result;
   }
   std::string message = json_string(*result, "message");
   if (message.empty()) message = "xong";
   std::string line = "  ✔ ";
   line.append(label).append(" — ").append(message);
   ctx_log(ctx, std::move(line));
-  return std::move(result).value();
+  return result;
 }
 
 Json query_action(const AutoCtx& ctx, std::string_view command, const Json& args) {

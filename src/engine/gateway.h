@@ -20,6 +20,9 @@ struct AutoCtx;
 // "  ! {label} bị từ chối: {error}" and returns nothing; nothing is ever resent here.
 std::optional<Json> run_action(const AutoCtx& ctx, std::string_view command, const Json& args,
                                std::string_view label);
+// The same, with the error kept for a caller that tells a refusal from a lost reply.
+Result<Json> run_action_result(const AutoCtx& ctx, std::string_view command, const Json& args,
+                               std::string_view label);
 
 // Sends a read-only command and returns the reply's "result"."meta" without a line. Failed:
 // writes "  ! {command} lỗi: {error}" and returns an empty object, so callers read members

@@ -1,9 +1,11 @@
 #include "phases/extended_tasks.h"
 
 #include <array>
+#include <optional>
 #include <utility>
 
 #include "app/records/settings_defaults.h"
+#include "client/client_error.h"
 #include "data/game_data.h"
 #include "data/json_fields.h"
 #include "engine/appease.h"
@@ -44,9 +46,22 @@ void missing_gifts(const AutoCtx& ctx, const Json& params) {
   if (switch_on(params, "ruongBang")) mail_task(ctx);
 }
 
-bool switch_city(const AutoCtx& ctx, std::int64_t city_id, std::string label) {
-  return run_action(ctx, ctx_command(ctx, "city_switch"), Json{{"cityId", city_id}}, label)
-      .has_value();
+enum class Switched { yes, refused, reply_lost };
+
+Switched switch_city(const AutoCtx& ctx, std::int64_t city_id, std::string label) {
+  const Result<Json> r =
+      run_action_result(ctx, ctx_command(ctx, "city_switch"), Json{{"cityId", city_id}}, label);
+  if (r) return Switched::yes;
+  return r.error().kind == ErrorKind::lost_write ? Switched::reply_lost : Switched::refused;
+}
+
+// The city the server has selected, from a fresh read of the player; none when the read fails
+// or its reply carries no player.
+std::optional<std::int64_t> server_city(const AutoCtx& ctx) {
+  const Result<JsonPtr> fetched = ctx_fetch_player(ctx);
+  if (!fetched || !*fetched) return std::nullopt;
+  // The merged copy: a reply may list the member as unchanged rather than send it.
+  return json_i64(*player_or_empty(ctx), "currentCityId");
 }
 
 // Appeasement and healing in every city, each with the city selected first; a city the server
@@ -56,26 +71,40 @@ void every_city(const AutoCtx& ctx, const Json& params) {
   // A snapshot: the switches below replace the cached player, never this one.
   const JsonPtr start_player = player_or_empty(ctx);
   const std::int64_t start = json_i64(*start_player, "currentCityId");
-  std::int64_t selected = start;
+  // The city the server has selected; none once a lost switch could not be read back.
+  std::optional<std::int64_t> selected = start;
+  bool any_reply_lost = false;
   const Json& cities = json_member(*start_player, "cities");
   if (cities.is_array()) {
     for (const Json& city : cities) {
       const std::int64_t id = json_i64(city, "cityId");
-      if (id != selected) {
-        // After a refusal the server stays where it was: the work would land on that city a
-        // second time, so this city is skipped and the next one compares with the old one.
-        if (!switch_city(ctx, id, "Nội chính mọi thành: chuyển " + json_string(city, "name")))
-          continue;
-        selected = id;
+      if (selected != id) {
+        switch (switch_city(ctx, id, "Nội chính mọi thành: chuyển " + json_string(city, "name"))) {
+          case Switched::yes:
+            selected = id;
+            break;
+          case Switched::refused:
+            // The server stays where it was: the work would land on that city a second time,
+            // so this city is skipped and the next one compares with the old one.
+            continue;
+          case Switched::reply_lost:
+            // The switch may or may not have been made: the server says which city it holds.
+            any_reply_lost = true;
+            selected = server_city(ctx);
+            if (selected != id) continue;
+            break;
+        }
       }
       // The fixed threshold, not the account's own: this task is its own setting.
       if (switch_on(params, "anDan")) appease_task(ctx, kDefaultAppeaseThreshold);
       if (switch_on(params, "chuaThuong")) heal_task(ctx);
     }
   }
-  const std::int64_t now = json_i64(*player_or_empty(ctx), "currentCityId");
-  if (start != 0 && now != start)
-    switch_city(ctx, start, "Nội chính mọi thành: trả về thành chính");
+  if (start == 0) return;
+  // After a lost reply the cached city may not be the server's; an unknown one is switched back.
+  const std::optional<std::int64_t> now =
+      any_reply_lost ? server_city(ctx) : json_i64(*player_or_empty(ctx), "currentCityId");
+  if (now != start) switch_city(ctx, start, "Nội chính mọi thành: trả về thành chính");
 }
 
 Json develop_vars(Json targets) {

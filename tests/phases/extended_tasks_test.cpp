@@ -410,6 +410,98 @@ TEST_F(EveryCityTest, ARefusedSwitchSkipsThatCity) {
   }
 }
 
+// The reply to one switch is lost: the server may or may not have made it, and the player read
+// that follows (with its resends) says which city it holds, or fails too.
+TEST_F(EveryCityTest, ALostSwitchIsReadBackFromTheServer) {
+  enum class Then { taken, not_taken, read_fails };
+  const auto lost = [](const Json& c) {
+    return Lines{"  ! Nội chính mọi thành: chuyển " + json_string(c, "name") +
+                 " bị từ chối: Mất phản hồi sau khi gửi lệnh ghi (Empty reply from server) — "
+                 "không gửi lại; kiểm chứng lại ở vòng sau"};
+  };
+  const auto requests = [](const Sent& sent) {
+    Lines out;
+    for (const SentCommand& c : sent) out.push_back(c.command + " " + dump_json(c.args));
+    return out;
+  };
+  const auto work = [&](const Json& c) { return requests(work_sent(c)); };
+  const auto to = [&](const Json& c) { return requests({switch_to(c)}); };
+  const Lines read{"GET /api/game/player"};
+  const Lines failed_read = concat({read, read, read});
+  // Cities B, A (current at the start), C: the first, the middle and the last lose the reply.
+  const struct {
+    const char* name;
+    std::int64_t lost_city;
+    Then then;
+    Lines lines;
+    Lines requests;
+  } cases[] = {
+      // The server holds B: B's work runs, A is switched to, and so is A at the end.
+      {"first, taken", 2, Then::taken,
+       concat({lost(kB), work_lines(kB), switch_line(kA), work_lines(kA), switch_line(kC),
+               work_lines(kC), kBackLine}),
+       concat({to(kB), read, work(kB), to(kA), work(kA), to(kC), work(kC), read, to(kA)})},
+      // The server stayed on A: B is skipped and A needs no switch.
+      {"first, not taken", 2, Then::not_taken,
+       concat({lost(kB), work_lines(kA), switch_line(kC), work_lines(kC), kBackLine}),
+       concat({to(kB), read, work(kA), to(kC), work(kC), read, to(kA)})},
+      // Nothing known: B is skipped and A is switched to although the cache still names it.
+      {"first, read fails", 2, Then::read_fails,
+       concat(
+           {lost(kB), switch_line(kA), work_lines(kA), switch_line(kC), work_lines(kC), kBackLine}),
+       concat({to(kB), failed_read, to(kA), work(kA), to(kC), work(kC), failed_read, to(kA)})},
+      {"middle, taken", 1, Then::taken,
+       concat({switch_line(kB), work_lines(kB), lost(kA), work_lines(kA), switch_line(kC),
+               work_lines(kC), kBackLine}),
+       concat({to(kB), work(kB), to(kA), read, work(kA), to(kC), work(kC), read, to(kA)})},
+      // The server stayed on B: A's work does not land on B a second time.
+      {"middle, not taken", 1, Then::not_taken,
+       concat(
+           {switch_line(kB), work_lines(kB), lost(kA), switch_line(kC), work_lines(kC), kBackLine}),
+       concat({to(kB), work(kB), to(kA), read, to(kC), work(kC), read, to(kA)})},
+      {"middle, read fails", 1, Then::read_fails,
+       concat(
+           {switch_line(kB), work_lines(kB), lost(kA), switch_line(kC), work_lines(kC), kBackLine}),
+       concat({to(kB), work(kB), to(kA), failed_read, to(kC), work(kC), failed_read, to(kA)})},
+      {"last, taken", 3, Then::taken,
+       concat({switch_line(kB), work_lines(kB), switch_line(kA), work_lines(kA), lost(kC),
+               work_lines(kC), kBackLine}),
+       concat({to(kB), work(kB), to(kA), work(kA), to(kC), read, work(kC), read, to(kA)})},
+      // The fresh read at the end finds A still selected: no switch back.
+      {"last, not taken", 3, Then::not_taken,
+       concat({switch_line(kB), work_lines(kB), switch_line(kA), work_lines(kA), lost(kC)}),
+       concat({to(kB), work(kB), to(kA), work(kA), to(kC), read, read})},
+      // The cache names A, yet the switch back is sent, as the server may hold C.
+      {"last, read fails", 3, Then::read_fails,
+       concat(
+           {switch_line(kB), work_lines(kB), switch_line(kA), work_lines(kA), lost(kC), kBackLine}),
+       concat({to(kB), work(kB), to(kA), work(kA), to(kC), failed_read, failed_read, to(kA)})},
+  };
+  for (const auto& c : cases) {
+    reset();
+    serve_world(Json::array({kB, kA, kC}), 1);
+    // The first switch to the lost city is made, or not, and its connection closes before the
+    // reply; every other switch is answered.
+    bool lost_once = false;
+    server.script_handler("city_switch", [this, &c, &lost_once](const RecordedRequest& r) {
+      std::lock_guard lock(mutex_);
+      const std::int64_t id = json_i64(json_member(*r.json, "args"), "cityId");
+      const bool lose = id == c.lost_city && !std::exchange(lost_once, true);
+      if (!lose || c.then != Then::not_taken) world_["currentCityId"] = id;
+      if (lose) return FakeReply::drop();
+      return FakeReply::json({{"ok", true}, {"result", Json::object()}, {"player", world_}});
+    });
+    server.script_handler(client->endpoints->path("player"), [this, &c](const RecordedRequest&) {
+      std::lock_guard lock(mutex_);
+      if (c.then == Then::read_fails) return FakeReply::drop();
+      return FakeReply::json({{"player", world_}});
+    });
+    run("noi_chinh_moi");
+    EXPECT_EQ(take_lines(), concat({{kEveryCityHeader}, c.lines})) << c.name;
+    EXPECT_EQ(sent_requests(), c.requests) << c.name;
+  }
+}
+
 TEST_F(EveryCityTest, WithoutCitiesOnlyTheFinalCheckRuns) {
   const struct {
     const char* name;
