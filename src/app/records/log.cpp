@@ -25,6 +25,12 @@ void write_all(int fd, std::string_view bytes) {
   }
 }
 
+// The bidirectional embeddings, overrides and isolates (U+202A..U+202E, U+2066..U+2069): a
+// viewer that honours them shows the rest of the line in another order than it was written.
+bool is_bidi_control(char32_t cp) {
+  return (cp >= 0x202A && cp <= 0x202E) || (cp >= 0x2066 && cp <= 0x2069);
+}
+
 }  // namespace
 
 std::vector<LogEntry> LogSink::snapshot() const {
@@ -60,8 +66,8 @@ std::string replace_control_chars(std::string_view text) {
       ++i;
       continue;
     }
-    if (ch.cp <= 0x9F) {
-      out += ' ';  // a C1 control
+    if (ch.cp <= 0x9F || is_bidi_control(ch.cp)) {
+      out += ' ';  // a C1 control, or one that reorders the rest of the line
     } else {
       out.append(text.substr(i, ch.len));
     }

@@ -52,8 +52,9 @@ void log_line_str(const std::shared_ptr<LogSink>& sink, std::optional<std::strin
 std::string format_log_line(std::string_view hms, const std::optional<std::string>& tag,
                             std::string_view message);
 
-// C0 (U+0000..U+001F) and C1 (U+0080..U+009F) control characters replaced by a blank, one
-// blank per character; a stray byte 0x80..0x9F outside a UTF-8 sequence counts as C1.
+// C0 (U+0000..U+001F) and C1 (U+0080..U+009F) control characters and the bidirectional
+// formatting characters (U+202A..U+202E, U+2066..U+2069) replaced by a blank, one blank per
+// character; a stray byte 0x80..0x9F outside a UTF-8 sequence counts as C1.
 std::string replace_control_chars(std::string_view text);
 
 // Local time of day "hh:mm:ss" from the wall clock and the local UTC offset.

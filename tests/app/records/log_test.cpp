@@ -67,6 +67,31 @@ TEST(LogLine, ControlCharactersBecomeBlanks) {
   EXPECT_EQ(format_log_line("00:00:00", std::string("a\nb@s1"), "m"), "[00:00:00] [a b@s1] m");
 }
 
+// Embeddings, overrides and isolates reorder what follows them in a viewer that honours them.
+TEST(LogLine, BidirectionalFormattingCharactersBecomeBlanks) {
+  struct Case {
+    std::string in;
+    std::string out;
+  };
+  const Case cases[] = {
+      // U+202E RIGHT-TO-LEFT OVERRIDE then U+202C POP DIRECTIONAL FORMATTING.
+      {"Thành \u202eđã nhận\u202c xong", "Thành  đã nhận  xong"},
+      // The rest of both ranges: U+202A, U+202B, U+202D, U+2066, U+2067, U+2068, U+2069.
+      {"a\u202a\u202b\u202db", "a   b"},
+      {"\u2066x\u2067y\u2068z\u2069", " x y z "},
+      // Their neighbours are ordinary characters: U+2029, U+202F, U+2065, U+206A.
+      {"\u2029\u202f\u2065\u206a", "\u2029\u202f\u2065\u206a"},
+      // Marks that only set a direction (U+200E, U+200F, U+061C) reorder nothing.
+      {"\u200e\u200f\u061c", "\u200e\u200f\u061c"},
+      // Mixed with the other controls.
+      {"x\u202e\n\x1b[2Jy", "x   [2Jy"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(replace_control_chars(c.in), c.out) << c.in;
+    EXPECT_EQ(format_log_line("00:00:00", c.in, c.in), "[00:00:00] [" + c.out + "] " + c.out);
+  }
+}
+
 TEST(Clock, TimeOfDayFromSecondsAndOffset) {
   struct Case {
     std::int64_t unix_seconds;
