@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <mutex>
+#include <string_view>
 
 #include "client/curl_setup.h"
 
@@ -19,6 +20,11 @@ struct Transfer {
   std::string body;
   std::size_t cap = 0;
   bool over_cap = false;
+  std::size_t header_bytes = 0;
+  bool headers_over_cap = false;
+  // The blank line that ends a reply's header block has come (a later status line, after an
+  // interim reply, starts another).
+  bool header_block_done = false;
   bool request_sent = false;
   int sends = 0;
   const char* errbuf = nullptr;
@@ -34,6 +40,20 @@ std::size_t on_body(char* data, std::size_t size, std::size_t count, void* user)
     return 0;  // aborts the transfer
   }
   t->body.append(data, n);
+  return n;
+}
+
+std::size_t on_header(char* data, std::size_t size, std::size_t count, void* user) {
+  auto* t = static_cast<Transfer*>(user);
+  const std::size_t n = size * count;
+  t->header_bytes += n;
+  if (t->header_bytes > kMaxReplyHeaderBytes) {
+    t->headers_over_cap = true;
+    return 0;  // aborts the transfer
+  }
+  const std::string_view line(data, n);
+  if (line.starts_with("HTTP/")) t->header_block_done = false;
+  if (line == "\r\n" || line == "\n") t->header_block_done = true;
   return n;
 }
 
@@ -204,6 +224,8 @@ HttpOutcome HttpAgent::perform(const HttpExchange& ex) {
   curl_easy_setopt(h, CURLOPT_PREREQDATA, &t);
   curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, on_body);
   curl_easy_setopt(h, CURLOPT_WRITEDATA, &t);
+  curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, on_header);
+  curl_easy_setopt(h, CURLOPT_HEADERDATA, &t);
   curl_easy_setopt(h, CURLOPT_ERRORBUFFER, errbuf);
   curl_easy_setopt(h, CURLOPT_DEBUGFUNCTION, on_debug);
   curl_easy_setopt(h, CURLOPT_DEBUGDATA, &t);
@@ -218,11 +240,17 @@ HttpOutcome HttpAgent::perform(const HttpExchange& ex) {
       out.redirect_url = location;
     out.body = std::move(t.body);
   } else {
-    out.over_cap = t.over_cap;
+    // libcurl reports a header line past its own limit as out of memory, and describes it no
+    // further.
+    if (rc == CURLE_OUT_OF_MEMORY && t.request_sent && !t.header_block_done)
+      t.headers_over_cap = true;
+    out.over_cap = t.over_cap || t.headers_over_cap;
     out.may_have_reached = t.request_sent;
     std::string description;
     if (t.over_cap) {
       description = "thân phản hồi vượt quá " + std::to_string(options_.max_reply_bytes) + " byte";
+    } else if (t.headers_over_cap) {
+      description = "tiêu đề phản hồi vượt quá " + std::to_string(kMaxReplyHeaderBytes) + " byte";
     } else if (!t.refused_resend_after.empty()) {
       // The outcome is that of the send before the refused one.
       description = std::move(t.refused_resend_after);
@@ -241,6 +269,7 @@ HttpOutcome HttpAgent::perform(const HttpExchange& ex) {
   curl_easy_setopt(h, CURLOPT_HTTPHEADER, nullptr);
   curl_easy_setopt(h, CURLOPT_ERRORBUFFER, nullptr);
   curl_easy_setopt(h, CURLOPT_PREREQFUNCTION, nullptr);
+  curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, nullptr);
   curl_easy_setopt(h, CURLOPT_VERBOSE, 0L);
   curl_easy_setopt(h, CURLOPT_DEBUGFUNCTION, nullptr);
   curl_slist_free_all(headers);

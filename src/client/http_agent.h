@@ -51,7 +51,7 @@ struct HttpOutcome {
   // The absolute target of a redirect reply, "" when there is none.
   std::string redirect_url;
   // Failure: the description (credentials masked), whether any byte of the request may have
-  // left for the server, and whether the reply was refused for its size.
+  // left for the server, and whether the reply was refused for its size (body or headers).
   std::string error;
   bool may_have_reached = false;
   bool over_cap = false;
@@ -83,6 +83,10 @@ class HttpAgent {
   std::mutex mutex_;
   std::vector<CURL*> idle_;
 };
+
+// The reply's header block, all lines together, is held to this; libcurl refuses a longer
+// single line itself.
+inline constexpr std::size_t kMaxReplyHeaderBytes = CURL_MAX_HTTP_HEADER;
 
 // Replaces the user information of every URL in `text` ("scheme://user:pass@host") with "***",
 // and any occurrence of `secret` when it is not empty.

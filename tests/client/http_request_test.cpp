@@ -193,6 +193,34 @@ TEST_F(HttpRequest, OverCapBodiesFail) {
   EXPECT_EQ(dw.error().kind, ErrorKind::lost_write) << dw.error().message;
 }
 
+// libcurl takes a header line of at most 100 KiB; the agent holds the whole header block to the
+// same bound. Past it a reply fails like one past the body cap: a read once, a write as lost.
+TEST_F(HttpRequest, OverCapHeadersFail) {
+  const auto c = client();
+  const auto with_headers = [](std::size_t lines, std::size_t length) {
+    FakeReply r = FakeReply::json({{"ok", true}});
+    for (std::size_t i = 0; i < lines; ++i)
+      r.headers.push_back({"X-H" + std::to_string(i), std::string(length, 'a')});
+    return r;
+  };
+  server_.script("/line", with_headers(1, 1 << 20));
+  server_.script("/block", with_headers(120, 1000));
+  server_.script("/fits", with_headers(90, 1000));
+  const ClientError too_large{ErrorKind::too_large,
+                              "Lỗi mạng: tiêu đề phản hồi vượt quá 102400 byte"};
+  for (const char* path : {"/line", "/block"}) {
+    const auto r = http_request(*c, "GET", path, std::nullopt, std::nullopt, true);
+    ASSERT_FALSE(r) << path;
+    EXPECT_EQ(r.error(), too_large) << path;
+    EXPECT_EQ(server_.count(path), 1u) << path;
+  }
+  const auto w = http_request(*c, "POST", "/line", Json::object(), std::nullopt, false);
+  ASSERT_FALSE(w);
+  EXPECT_EQ(w.error().kind, ErrorKind::lost_write) << w.error().message;
+  EXPECT_EQ(server_.count("/line"), 2u);
+  EXPECT_TRUE(http_request(*c, "GET", "/fits", std::nullopt, std::nullopt, true));
+}
+
 TEST_F(HttpRequest, RedirectsStayOnTheOrigin) {
   FakeGameServer other;
   const auto c = client();
