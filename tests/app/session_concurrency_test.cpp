@@ -117,6 +117,53 @@ TEST(SessionGeneration, ARefreshedPlayerIsStoredOnlyForItsOwnSession) {
   }
 }
 
+// The session changes between the store and the check after it, as a logout or a login racing
+// the store would: the store is undone, unless the other side has stored its own player since.
+TEST(SessionGeneration, ASessionChangedJustAfterTheStoreUndoesIt) {
+  const auto c = clients(2);
+  const auto earlier = std::make_shared<const Json>(Json{{"name", "trước"}});
+  const auto late = std::make_shared<const Json>(Json{{"name", "muộn"}});
+  const auto fresh_login = std::make_shared<const Json>(Json{{"name", "mới"}});
+  const auto log_in = [&](Account& a, const std::shared_ptr<Client>& client) {
+    const std::uint64_t g = session_generation(a);
+    ASSERT_TRUE(store_session(a, g, client, make_auto_ctx(client, nullptr)));
+    publish_login(a, g, fresh_login);
+  };
+  struct Case {
+    const char* what;
+    std::function<void(Account&)> between;
+    JsonPtr player_after;
+  };
+  const Case cases[] = {
+      // Its own store of the player follows; until then the account shows what it showed.
+      {"a logout, before it stores the player", [](Account& a) { (void)take_session(a); }, earlier},
+      {"a logout that has stored the player",
+       [](Account& a) {
+         (void)take_session(a);
+         a.player.set(nullptr);
+       },
+       nullptr},
+      {"a new login over the session", [&](Account& a) { log_in(a, c[1]); }, fresh_login},
+      {"a logout and a login on the same client",
+       [&](Account& a) {
+         (void)take_session(a);
+         log_in(a, c[0]);
+       },
+       fresh_login},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    auto account = make_account("an", "pw", "s1", Json::object());
+    ASSERT_TRUE(
+        store_session(*account, session_generation(*account), c[0], make_auto_ctx(c[0], nullptr)));
+    account->player.set(earlier);
+    const std::uint64_t started = session_generation(*account);
+    EXPECT_FALSE(
+        store_session_player(*account, started, *c[0], late, [&] { k.between(*account); }));
+    EXPECT_EQ(account->player.get(), k.player_after);
+  }
+}
+
 TEST(SessionGeneration, ARefreshRacingALogoutNeverOutlivesIt) {
   const auto c = clients(1);
   for (int round = 0; round < 200; ++round) {

@@ -84,7 +84,7 @@ void publish_login(Account& account, std::uint64_t generation, JsonPtr player) {
 }
 
 bool store_session_player(Account& account, std::uint64_t generation, const Client& client,
-                          JsonPtr player) {
+                          JsonPtr player, const std::function<void()>& after_store) {
   const auto current = [&] {
     return account.session.with([&](const AccountSession& s) {
       return s.generation == generation && s.client.get() == &client;
@@ -94,6 +94,7 @@ bool store_session_player(Account& account, std::uint64_t generation, const Clie
   const JsonPtr stored = player;
   JsonPtr replaced =
       account.player.with([&](JsonPtr& p) { return std::exchange(p, std::move(player)); });
+  if (after_store) after_store();
   if (current()) return true;
   // A logout or login changed the session meanwhile: put back what this store replaced unless
   // something was stored since. Their own store of the player follows their session change.

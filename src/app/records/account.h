@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -95,9 +96,10 @@ void publish_login(Account& account, std::uint64_t generation, JsonPtr player);
 
 // Stores a player document read on `client` while the account's session is still that client
 // under `generation`; a read that lands after a logout or a new login stores nothing. Returns
-// whether the document stayed stored.
+// whether the document stayed stored. `after_store`, when given, runs between the store and the
+// check that follows it: tests change the session there, as a logout racing the store would.
 bool store_session_player(Account& account, std::uint64_t generation, const Client& client,
-                          JsonPtr player);
+                          JsonPtr player, const std::function<void()>& after_store = {});
 
 // Takes the session out (logout) and advances the generation, so logins in flight store
 // nothing. The caller hands the client to the logout job.
