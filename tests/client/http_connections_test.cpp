@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -178,17 +180,42 @@ TEST_P(HttpConnections, AtMostTwoConnectionsStayOpen) {
 INSTANTIATE_TEST_SUITE_P(Transport, HttpConnections, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "Https" : "Http"; });
 
+// A connection opened while the client's other connections are busy resumes the session that
+// the connection before it left in the shared cache. Each opens only once the one before has read
+// its reply, and with it the server's new ticket: OpenSSL resumes a TLS 1.3 session only once,
+// so a connection that starts while another is just finishing its resumption from the same
+// session makes a full handshake.
 TEST_F(TlsSessions, NewConnectionsResumeTheSessionOfAnEarlierOne) {
+  std::mutex mutex;
+  std::condition_variable released;
+  bool release = false;
+  // Held until the test lets go, so that the handle carrying it stays busy.
+  server_.script_handler("/busy", [&](const test::RecordedRequest&) {
+    std::unique_lock lock(mutex);
+    released.wait_for(lock, 20s, [&] { return release; });
+    return FakeReply::json({{"ok", true}});
+  });
   const auto c = client();
-  ASSERT_TRUE(read(*c));
-  // Two more handles open connections of their own beside the first one.
-  std::vector<std::thread> threads;
-  for (int i = 0; i < 3; ++i) threads.emplace_back([&] { EXPECT_TRUE(read(*c, "/hold")); });
-  for (auto& t : threads) t.join();
+  EXPECT_TRUE(read(*c));
+  std::vector<std::thread> busy;
+  for (std::size_t n = 1; n <= 2; ++n) {
+    // The idle handle and its connection are taken...
+    busy.emplace_back([&] { EXPECT_TRUE(read(*c, "/busy")); });
+    EXPECT_TRUE(server_.wait_for("/busy", n));
+    // ...so this read goes on a new handle and a new connection.
+    EXPECT_TRUE(read(*c));
+  }
+  {
+    std::lock_guard lock(mutex);
+    release = true;
+  }
+  released.notify_all();
+  for (auto& t : busy) t.join();
   std::vector<bool> resumed;
   for (const auto& r : server_.requests())
     if (r.earlier_on_connection == 0) resumed.push_back(r.tls_resumed);
   EXPECT_EQ(resumed, (std::vector<bool>{false, true, true}));
+  EXPECT_EQ(server_.count("/busy"), 2u);
 }
 
 }  // namespace
