@@ -94,6 +94,11 @@ void unlock_share(CURL*, curl_lock_data data, void* user) {
 
 }  // namespace
 
+long reuse_max_idle_seconds(std::chrono::seconds window) {
+  const auto seconds = static_cast<long>(window.count());
+  return seconds > 1 ? seconds - 1 : 0L;
+}
+
 std::string mask_credentials(std::string text, const std::string& secret) {
   if (!secret.empty()) {
     for (std::size_t at = text.find(secret); at != std::string::npos;
@@ -215,10 +220,7 @@ HttpOutcome HttpAgent::perform(const HttpExchange& ex) {
   if (ex.fresh_connection) {
     curl_easy_setopt(h, CURLOPT_FRESH_CONNECT, 1L);
   } else if (ex.recent_connection_only) {
-    // libcurl counts idle time in whole seconds and reuses while it is not greater than this,
-    // so a window of N seconds is N - 1.
-    const long window = static_cast<long>(options_.write_reuse_window.count());
-    curl_easy_setopt(h, CURLOPT_MAXAGE_CONN, window > 1 ? window - 1 : 0L);
+    curl_easy_setopt(h, CURLOPT_MAXAGE_CONN, reuse_max_idle_seconds(options_.write_reuse_window));
   }
   curl_easy_setopt(h, CURLOPT_PREREQFUNCTION, on_before_send);
   curl_easy_setopt(h, CURLOPT_PREREQDATA, &t);

@@ -88,6 +88,10 @@ class HttpAgent {
 // single line itself.
 inline constexpr std::size_t kMaxReplyHeaderBytes = CURL_MAX_HTTP_HEADER;
 
+// libcurl's longest idle time, in whole seconds, of a connection it may reuse, for a write reuse
+// window: it reuses while the idle time is not greater, so a window of N seconds is N - 1.
+long reuse_max_idle_seconds(std::chrono::seconds window);
+
 // Replaces the user information of every URL in `text` ("scheme://user:pass@host") with "***",
 // and any occurrence of `secret` when it is not empty.
 std::string mask_credentials(std::string text, const std::string& secret = {});

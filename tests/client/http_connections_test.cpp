@@ -156,6 +156,20 @@ TEST_P(HttpConnections, WriteAfterTheReuseWindowGoesOnANewConnection) {
   EXPECT_EQ(server_.connections(), 2u);
 }
 
+// The default window, without waiting it out: what the agent hands the HTTP client for a write,
+// which counts idle time in whole seconds and reuses while it is not greater than the limit
+// (the 1 s window above shows that limit at work).
+TEST(WriteReuseWindow, TwoSecondsByDefaultAsTheTransferCountsThem) {
+  const struct {
+    std::chrono::seconds window;
+    long max_idle;
+  } cases[] = {{0s, 0}, {1s, 0}, {2s, 1}, {5s, 4}};
+  for (const auto& c : cases) EXPECT_EQ(reuse_max_idle_seconds(c.window), c.max_idle);
+  const auto c = new_client();
+  EXPECT_EQ(c->agent.options().write_reuse_window, 2s);
+  EXPECT_EQ(reuse_max_idle_seconds(c->agent.options().write_reuse_window), 1);
+}
+
 TEST_P(HttpConnections, WriteAnsweredWithARedirectToItsOwnPathGoesOutOnce) {
   const auto c = client();
   warm_up(*c);
