@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
+#include <string_view>
 
 #include "client/client.h"
 #include "client/commands.h"
@@ -14,6 +16,22 @@ namespace {
 
 using test::FakeGameServer;
 using test::FakeReply;
+
+// Whether `text` is `pattern` with each "#" standing for one or more digits.
+bool reads_as(std::string_view text, std::string_view pattern) {
+  std::size_t at = 0;
+  for (std::size_t i = 0; i < pattern.size(); ++i) {
+    if (pattern[i] != '#') {
+      if (at >= text.size() || text[at] != pattern[i]) return false;
+      ++at;
+      continue;
+    }
+    const std::size_t digits_from = at;
+    while (at < text.size() && text[at] >= '0' && text[at] <= '9') ++at;
+    if (at == digits_from) return false;
+  }
+  return at == text.size();
+}
 
 class HttpRequest : public ::testing::Test {
  protected:
@@ -219,6 +237,104 @@ TEST_F(HttpRequest, OverCapHeadersFail) {
   EXPECT_EQ(w.error().kind, ErrorKind::lost_write) << w.error().message;
   EXPECT_EQ(server_.count("/line"), 2u);
   EXPECT_TRUE(http_request(*c, "GET", "/fits", std::nullopt, std::nullopt, true));
+}
+
+// What the user reads for each way a request can fail without an error reply, beside the kind
+// callers branch on. The HTTP client's own descriptions are pinned as libcurl words them; "#"
+// stands for a number that changes from run to run (a port, a time).
+TEST_F(HttpRequest, EachFailureReadsAsItsKindSays) {
+  auto o = test::test_options(server_);
+  o.request_timeout = std::chrono::milliseconds(300);
+  o.max_reply_bytes = 1 << 20;
+  const auto c = client(o);
+  int gone_port = 0;
+  {
+    FakeGameServer gone;
+    gone_port = gone.port();
+  }
+  const auto nowhere =
+      client({.endpoints = test::endpoints_at("http://127.0.0.1:" + std::to_string(gone_port))});
+  const auto elsewhere = client({.endpoints = test::endpoints_at("http://omra.example")});
+  FakeGameServer tls({.endpoints = nullptr, .tls = true});
+  // The test authority is not trusted: the system's roots are.
+  const auto untrusting = client({.endpoints = tls.shared_endpoints_for_test()});
+
+  FakeReply big_header = FakeReply::json({{"ok", true}});
+  big_header.headers = {{"X-Big", std::string(1 << 20, 'a')}};
+  FakeReply many_headers = FakeReply::json({{"ok", true}});
+  for (int i = 0; i < 120; ++i)
+    many_headers.headers.push_back({"X-H" + std::to_string(i), std::string(1000, 'b')});
+  server_.script("/slow", FakeReply::json({{"ok", true}}).after(std::chrono::seconds(3)));
+  server_.script("/drop", FakeReply::drop());
+  server_.script("/big",
+                 FakeReply::text(std::string((1 << 20) + 10, ' '), 200, "application/json"));
+  server_.script("/header", big_header);
+  server_.script("/headers", many_headers);
+  server_.script("/deep", FakeReply::text(std::string(2000, '['), 200, "application/json"));
+  server_.script("mail_claim_all", FakeReply::drop());
+
+  const auto read = [](Client& on, const char* path) {
+    return [&on, path] { return http_request(on, "GET", path, std::nullopt, std::nullopt, true); };
+  };
+  const auto write = [](Client& on, const char* path) {
+    return [&on, path] {
+      return http_request(on, "POST", path, Json::object(), std::string("t"), false);
+    };
+  };
+  const std::string lost = "Mất phản hồi sau khi gửi lệnh ghi (";
+  const std::string not_resent = ") — không gửi lại; kiểm chứng lại ở vòng sau";
+  struct Case {
+    const char* what;
+    std::function<Result<Json>()> send;
+    ErrorKind kind;
+    std::string message;
+  };
+  const std::string refused = "Lỗi mạng: Failed to connect to 127.0.0.1 port # after # ms: " +
+                              std::string("Couldn't connect to server");
+  const std::string timed_out = "Operation timed out after # milliseconds with 0 bytes received";
+  const std::string untrusted =
+      "Lỗi mạng: SSL certificate problem: unable to get local issuer certificate";
+  const Case cases[] = {
+      {"a read to a closed port", read(*nowhere, "/r"), ErrorKind::network, refused},
+      // Nothing left, so not a lost write.
+      {"a write to a closed port", write(*nowhere, "/w"), ErrorKind::network, refused},
+      {"a read timed out", read(*c, "/slow"), ErrorKind::network, "Lỗi mạng: " + timed_out},
+      {"a write timed out", write(*c, "/slow"), ErrorKind::lost_write,
+       lost + timed_out + not_resent},
+      {"a read dropped", read(*c, "/drop"), ErrorKind::network,
+       "Lỗi mạng: Empty reply from server"},
+      {"a write dropped", write(*c, "/drop"), ErrorKind::lost_write,
+       lost + "Empty reply from server" + not_resent},
+      {"a command that writes, dropped",
+       [&] { return send_command(*c, "mail_claim_all", Json::object()); }, ErrorKind::lost_write,
+       lost + "Empty reply from server" + not_resent},
+      {"a read past the body cap", read(*c, "/big"), ErrorKind::too_large,
+       "Lỗi mạng: thân phản hồi vượt quá 1048576 byte"},
+      {"a write past the body cap", write(*c, "/big"), ErrorKind::lost_write,
+       lost + "thân phản hồi vượt quá 1048576 byte" + not_resent},
+      {"a read with one header line past the cap", read(*c, "/header"), ErrorKind::too_large,
+       "Lỗi mạng: tiêu đề phản hồi vượt quá 102400 byte"},
+      {"a read with headers past the cap", read(*c, "/headers"), ErrorKind::too_large,
+       "Lỗi mạng: tiêu đề phản hồi vượt quá 102400 byte"},
+      {"a write with headers past the cap", write(*c, "/header"), ErrorKind::lost_write,
+       lost + "tiêu đề phản hồi vượt quá 102400 byte" + not_resent},
+      {"a write nested past the cap", write(*c, "/deep"), ErrorKind::lost_write,
+       lost + "JSON lồng quá 512 tầng" + not_resent},
+      {"plain http to another machine", read(*elsewhere, "/r"), ErrorKind::bad_setting,
+       "Lỗi mạng: chỉ cho phép https:// (http:// chỉ với máy cục bộ)"},
+      {"a read to an untrusted certificate", read(*untrusting, "/r"), ErrorKind::network,
+       untrusted},
+      {"a write to an untrusted certificate", write(*untrusting, "/w"), ErrorKind::network,
+       untrusted},
+  };
+  for (const Case& k : cases) {
+    const Result<Json> r = k.send();
+    ASSERT_FALSE(r) << k.what;
+    EXPECT_EQ(r.error().kind, k.kind) << k.what;
+    EXPECT_TRUE(reads_as(r.error().message, k.message)) << k.what << ": " << r.error().message;
+    EXPECT_EQ(r.error().code, std::nullopt) << k.what;
+    EXPECT_EQ(r.error().status, std::nullopt) << k.what;
+  }
 }
 
 TEST_F(HttpRequest, RedirectsStayOnTheOrigin) {
