@@ -2,8 +2,10 @@
 """Checks the layering of src/ from the #include lines and the CMake files.
 
 The libraries and their dependencies come from the omra_layer(<target> ... DEPS ...) calls of
-src/**/CMakeLists.txt; a library owns the folder of its CMakeLists.txt. A quoted #include of a project header is an edge from the including file's folder to
-the header's folder. The check fails when
+src/**/CMakeLists.txt; a library owns the folder of its CMakeLists.txt. An #include of a
+project header is an edge from the including file's folder to the header's folder: a quoted one
+found beside the file or under src/, or an angle-bracket one of the form <folder/...> found under
+src/. The check fails when
   - the CMake dependencies of the libraries form a cycle,
   - the folders' include graph has a cycle,
   - a folder includes one above it (a library that depends, at any depth, on its own), or
@@ -19,7 +21,7 @@ import re
 import sys
 from collections import defaultdict
 
-INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
+INCLUDE = re.compile(r'^\s*#\s*include\s*(?:"([^"]+)"|<([^>]+)>)')
 SOURCE_SUFFIXES = (".cpp", ".h")
 
 
@@ -150,18 +152,26 @@ def read_includes(root):
                     m = INCLUDE.match(line)
                     if not m:
                         continue
-                    target = resolve(m.group(1), folder, src)
+                    include = m.group(1) or m.group(2)
+                    if m.group(1):
+                        target = resolve(include, (folder, src))
+                    elif "/" in include:
+                        # The compiler finds <folder/...> through the include path, which holds
+                        # src/; <vector> or <curl/curl.h> are not found there.
+                        target = resolve(include, (src,))
+                    else:
+                        target = None
                     if target is None:
                         continue  # generated at build time, or not ours
                     there = os.path.relpath(os.path.dirname(target), root)
                     if there != here:
-                        edges[here].setdefault(there, (os.path.relpath(path, root), m.group(1)))
+                        edges[here].setdefault(there, (os.path.relpath(path, root), include))
     return folders, edges
 
 
-def resolve(include, folder, src):
-    """The header a quoted include names: beside the file first, then under src/."""
-    for base in (folder, src):
+def resolve(include, bases):
+    """The header an include names, looked for under each base in turn; None when none has it."""
+    for base in bases:
         candidate = os.path.normpath(os.path.join(base, include))
         if os.path.isfile(candidate):
             return candidate

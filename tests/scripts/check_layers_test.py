@@ -22,7 +22,8 @@ BASE = {
     "src/top/records/rec.h": '#pragma once\n#include "low/low.h"\n',
     "src/mid/CMakeLists.txt": "omra_layer(omra_mid DEPS omra_records omra_low)\n",
     "src/mid/mid.h": '#pragma once\n#include "top/records/rec.h"\n',
-    "src/mid/mid.cpp": '#include "mid/mid.h"\n#include "low/low.h"\n#include "generated.h"\n',
+    "src/mid/mid.cpp": '#include "mid/mid.h"\n#include "low/low.h"\n#include "generated.h"\n'
+                       "#include <vector>\n#include <curl/curl.h>\n#include <low/low.h>\n",
     "src/top/CMakeLists.txt": textwrap.dedent("""\
         add_subdirectory(records)
         # omra_records comes through the variable; the condition is not followed.
@@ -69,6 +70,14 @@ class LayerCheck(unittest.TestCase):
               "src/low/low.cpp includes mid/mid.h; src/mid/mid.cpp includes low/low.h; "
               "src/mid/mid.h includes top/records/rec.h; src/top/records/rec.h includes low/low.h",
               "layer check: src/low/low.cpp includes mid/mid.h: src/mid (omra_mid) is a layer "
+              "above src/low (omra_low)"]),
+            ("an angle-bracket include of a layer above",
+             {"src/low/low.cpp": '#include <low/low.h>\n#  include <top/top.h>\n'},
+             ["layer check: folder cycle src/low ↔ src/mid ↔ src/top ↔ src/top/records: "
+              "src/low/low.cpp includes top/top.h; src/mid/mid.cpp includes low/low.h; "
+              "src/mid/mid.h includes top/records/rec.h; src/top/top.cpp includes mid/mid.h; "
+              "src/top/top.cpp includes top/records/rec.h; src/top/records/rec.h includes low/low.h",
+              "layer check: src/low/low.cpp includes top/top.h: src/top (omra_top) is a layer "
               "above src/low (omra_low)"]),
             ("the records including the folder they sit in, as accounts_file once did",
              {"src/top/records/rec.cpp": '#include "top/top.h"\n'},
