@@ -23,14 +23,17 @@ UiFonts g_fonts;
 void add_face(ImFontAtlas& atlas, std::span<const unsigned char> file, float size, bool merge,
               const ImWchar* ranges, int oversample_h = 2) {
   ImFontConfig cfg;
-  // The bytes live in the program's image; the atlas must never free or move them.
-  cfg.FontDataOwnedByAtlas = false;
+  // The toolkit copies a font file it does not own for every face added, so each file would
+  // be held once per size. Given as owned, the bytes are read in place; the stored entry is
+  // then marked not owned, as the bytes live in the program's image and must never be freed.
+  cfg.FontDataOwnedByAtlas = true;
   cfg.MergeMode = merge;
   cfg.OversampleH = oversample_h;
   cfg.OversampleV = 1;
   cfg.PixelSnapH = true;
   atlas.AddFontFromMemoryTTF(const_cast<unsigned char*>(file.data()), static_cast<int>(file.size()),
                              size, &cfg, ranges);
+  atlas.ConfigData.back().FontDataOwnedByAtlas = false;
 }
 
 ImFont* add_stack(ImFontAtlas& atlas, float size, bool strong, bool server_texts) {

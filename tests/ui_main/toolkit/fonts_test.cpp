@@ -5,15 +5,22 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "data/embedded.h"
 #include "data/game_data.h"
 #include "engine/names.h"
 #include "tests/ui_main/toolkit/headless_ui.h"
 #include "ui_main/toolkit/fonts.h"
+
+OMRA_DECLARE_BLOB(noto)
+OMRA_DECLARE_BLOB(noto_bold)
+OMRA_DECLARE_BLOB(tahoma)
+OMRA_DECLARE_BLOB(symbola)
 
 namespace omra {
 namespace {
@@ -161,6 +168,22 @@ TEST_F(FontsTest, TheFullwidthPlusIsACrossDrawnInTheAtlas) {
     EXPECT_EQ(alpha(g->U0 + du, g->V0 + dv), 0);
     EXPECT_EQ(alpha(g->U1 - du, g->V1 - dv), 0);
   }
+}
+
+// Seven sizes of four files: the atlas reads the embedded bytes where they are, never a copy of
+// its own, and never frees them (the teardown would, under AddressSanitizer, report it).
+TEST_F(FontsTest, EachFontFileIsReadInPlace) {
+  const std::set<const void*> embedded_files = {
+      embedded::noto().data(), embedded::noto_bold().data(), embedded::tahoma().data(),
+      embedded::symbola().data()};
+  const ImFontAtlas& atlas = *ImGui::GetIO().Fonts;
+  ASSERT_GE(atlas.ConfigData.Size, 7);  // one face or more per size
+  std::set<const void*> read;
+  for (const ImFontConfig& cfg : atlas.ConfigData) {
+    read.insert(cfg.FontData);
+    EXPECT_FALSE(cfg.FontDataOwnedByAtlas) << cfg.SizePixels;
+  }
+  EXPECT_EQ(read, embedded_files) << read.size() << " font buffers";
 }
 
 TEST_F(FontsTest, BodyIsTheDefaultAndSizesDiffer) {
