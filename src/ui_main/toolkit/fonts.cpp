@@ -117,6 +117,8 @@ UiFonts build_ui_fonts(ImFontAtlas& atlas) {
     f.*s.font = add_stack(atlas, s.size, s.strong, s.server_texts);
     pluses.push_back(reserve_plus(atlas, f.*s.font, s.size));
   }
+  // Only as high as the glyphs need: a power of two would leave a quarter of it empty.
+  atlas.Flags |= ImFontAtlasFlags_NoPowerOfTwoHeight;
   atlas.Build();
   for (const PlusGlyph& g : pluses) draw_plus(atlas, g);
   return f;
