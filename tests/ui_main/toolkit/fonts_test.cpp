@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 #include "data/embedded.h"
@@ -138,6 +139,25 @@ TEST_F(FontsTest, TextsFromTheServerShowCommonEmoji) {
   const ImFontGlyph* fire = ui.fonts().size12->FindGlyphNoFallback(0x1F525);
   ASSERT_NE(fire, nullptr);
   EXPECT_GT(fire->X1 - fire->X0, 1.0f);  // a real picture, not an empty box
+}
+
+// Bold text takes its symbols and emoji from the fallback fonts, as body text does: the same
+// pictures in the same place on the line.
+TEST_F(FontsTest, BoldTextDrawsSymbolsAndEmojiAsBodyTextDoes) {
+  const ImFont* body = ui.fonts().body;
+  const ImFont* strong = ui.fonts().strong;
+  for (unsigned cp : code_points("▶■✔✖⚙⚠→≥🌐💾🔥🧡")) {
+    SCOPED_TRACE(cp);
+    const ImFontGlyph* b = body->FindGlyphNoFallback(static_cast<ImWchar>(cp));
+    const ImFontGlyph* s = strong->FindGlyphNoFallback(static_cast<ImWchar>(cp));
+    ASSERT_NE(b, nullptr);
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(std::make_tuple(s->X0, s->Y0, s->X1, s->Y1, s->AdvanceX),
+              std::make_tuple(b->X0, b->Y0, b->X1, b->Y1, b->AdvanceX));
+    EXPECT_EQ(std::make_tuple(s->U0, s->V0, s->U1, s->V1),
+              std::make_tuple(b->U0, b->V0, b->U1, b->V1));
+  }
+  EXPECT_EQ(strong->FallbackChar, static_cast<ImWchar>(0xFFFD));
 }
 
 TEST_F(FontsTest, TheFullwidthPlusIsACrossDrawnInTheAtlas) {
