@@ -1,5 +1,7 @@
-// CPU time of one headless frame of the main window at 200 accounts, a full log of 600 lines
-// and a large player document on the selected account. Goal: under 2 ms.
+// CPU time of one headless frame of the main window with a full log of 600 lines and a large
+// player document on the selected account, the log showing every line or the selected
+// account's. Goals: under 2 ms at 200 accounts; at most 1 ms at 10,000 accounts with the log
+// filtered, as the account list reads and draws only the rows in view.
 
 #include <benchmark/benchmark.h>
 
@@ -20,7 +22,7 @@ namespace {
 using namespace omra;
 
 struct BenchWindow {
-  BenchWindow() {
+  explicit BenchWindow(int accounts) {
     ctx = ImGui::CreateContext();
     ImGuiIO& io = ImGui::GetIO();
     io.IniFilename = nullptr;
@@ -32,9 +34,10 @@ struct BenchWindow {
     io.Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);
 
     app.log = make_log_sink(-1);
-    for (int i = 0; i < 200; ++i) {
-      app.accounts.push_back(make_account("người_chơi_" + std::to_string(i), "x",
-                                          i % 2 ? "s1" : "s2", normalize_cfg(Json::object())));
+    const Json cfg = normalize_cfg(Json::object());
+    for (int i = 0; i < accounts; ++i) {
+      app.accounts.push_back(
+          make_account("người_chơi_" + std::to_string(i), "x", i % 2 ? "s1" : "s2", cfg));
     }
     app.selected = 5;
     app.accounts[5]->player.set(std::make_shared<const Json>(test::large_player()));
@@ -61,12 +64,16 @@ struct BenchWindow {
 };
 
 void BM_Frame(benchmark::State& state) {
-  BenchWindow w;
+  BenchWindow w(static_cast<int>(state.range(1)));
   w.app.log_show_all = state.range(0) != 0;
   for (int i = 0; i < 5; ++i) w.frame();  // layouts and column widths settle
   for (auto _ : state) w.frame();
 }
-BENCHMARK(BM_Frame)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
+// Arguments: whether the log shows every line, number of accounts.
+BENCHMARK(BM_Frame)
+    ->ArgNames({"all_lines", "accounts"})
+    ->ArgsProduct({{1, 0}, {200, 1000, 10000}})
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

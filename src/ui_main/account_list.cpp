@@ -33,10 +33,9 @@ void account_list_header_ui() {
 }
 
 void account_list_ui(AppState& app, std::optional<PendingAction>& pending) {
-  const std::vector<AccountRowView> rows = account_rows(app);
   ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(kGridSpacingX, kGridSpacingY));
-  for (std::size_t i = 0; i < rows.size(); ++i) {
-    const AccountRowView& row = rows[i];
+  const auto row_ui = [&](std::size_t i) {
+    const AccountRowView row = account_row(app, i);
     // Rows are told apart by position: the file may list the same account twice.
     ImGui::PushID(static_cast<int>(i));
 
@@ -60,6 +59,14 @@ void account_list_ui(AppState& app, std::optional<PendingAction>& pending) {
     ImGui::PopID();
 
     if (clicked) select_row(app, i);
+  };
+  // With thousands of accounts only the rows in view are read and drawn; the clipper keeps
+  // the scroll height of all of them.
+  ImGuiListClipper clipper;
+  clipper.Begin(static_cast<int>(app.accounts.size()), kRowHeight + kGridSpacingY);
+  while (clipper.Step()) {
+    for (int i = clipper.DisplayStart; i < clipper.DisplayEnd; ++i)
+      row_ui(static_cast<std::size_t>(i));
   }
   ImGui::PopStyleVar();
 }

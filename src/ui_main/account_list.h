@@ -8,7 +8,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "app/app_state.h"
 #include "ui_main/toolkit/colors.h"
@@ -27,8 +26,8 @@ struct AccountRowView {
 AccountRowView account_row_view(std::string_view user, std::string_view server, std::string status,
                                 bool has_client, bool selected);
 
-// One row per account, in list order.
-std::vector<AccountRowView> account_rows(const AppState& app);
+// The row of the account at `row` (below the number of accounts), read when it is drawn.
+AccountRowView account_row(const AppState& app, std::size_t row);
 
 // A primary click on row i: select it and copy its credentials into the add-account form.
 void select_row(AppState& app, std::size_t row);
@@ -58,7 +57,7 @@ void carry_out_account_action(AppState& app, const PendingAction& action);
 // "{}@{}": the name of an account in the log, the filter and the menu.
 std::string account_tag(std::string_view user, std::string_view server);
 
-// Drawing.
+// Drawing. The list reads and draws only the rows in view of its scroll area.
 void account_list_header_ui();
 void account_list_ui(AppState& app, std::optional<PendingAction>& pending);
 void account_menu_ui(std::string_view tag, std::size_t row, std::optional<PendingAction>& pending);

@@ -59,15 +59,10 @@ AccountRowView account_row_view(std::string_view user, std::string_view server, 
   return v;
 }
 
-std::vector<AccountRowView> account_rows(const AppState& app) {
-  std::vector<AccountRowView> rows;
-  rows.reserve(app.accounts.size());
-  for (std::size_t i = 0; i < app.accounts.size(); ++i) {
-    const Account& a = *app.accounts[i];
-    rows.push_back(account_row_view(a.user, a.server, a.status.get(), account_has_client(a),
-                                    app.selected == i));
-  }
-  return rows;
+AccountRowView account_row(const AppState& app, std::size_t row) {
+  const Account& a = *app.accounts[row];
+  return account_row_view(a.user, a.server, a.status.get(), account_has_client(a),
+                          app.selected == row);
 }
 
 void select_row(AppState& app, std::size_t row) {

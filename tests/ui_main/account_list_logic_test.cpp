@@ -38,12 +38,11 @@ TEST(AccountRowView, ColoursFollowSelectionAndClient) {
   }
 }
 
-TEST(AccountRows, TextsAndColoursPerAccount) {
+TEST(AccountRow, TextsAndColoursOfTheAccount) {
   auto app = app_with({{"an", "s1"}, {"bình", "e1"}});
   app->selected = 1;
   app->accounts[0]->status.set("Đã đăng nhập");
-  const auto rows = account_rows(*app);
-  ASSERT_EQ(rows.size(), 2u);
+  const AccountRowView rows[] = {account_row(*app, 0), account_row(*app, 1)};
   EXPECT_EQ(rows[0].user, "an");
   EXPECT_EQ(rows[0].user_colour, colour::kCream);
   EXPECT_EQ(rows[0].status, "Đã đăng nhập");

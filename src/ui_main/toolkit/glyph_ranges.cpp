@@ -1,5 +1,9 @@
 #include "ui_main/toolkit/glyph_ranges.h"
 
+#include <iterator>
+#include <string_view>
+#include <vector>
+
 #include "text_chars.h"
 
 namespace omra {
@@ -22,6 +26,18 @@ constexpr ImWchar kBlocks[] = {
     0,
 };
 
+// Baked beside the gathered characters (which leave ASCII out) for the fonts that draw only
+// the program's own texts: ASCII, the replacement character and every letter of Vietnamese,
+// the language of those texts.
+constexpr ImWchar kProgramBlocks[] = {
+    0x0020, 0x007E,  // Basic Latin
+    0xFFFD, 0xFFFD,  // replacement character
+    0,
+};
+constexpr std::u32string_view kVietnameseLetters =
+    U"aàáảãạăằắẳẵặâầấẩẫậeèéẻẽẹêềếểễệiìíỉĩịoòóỏõọôồốổỗộơờớởỡợuùúủũụưừứửữựyỳýỷỹỵđ"
+    U"AÀÁẢÃẠĂẰẮẲẴẶÂẦẤẨẪẬEÈÉẺẼẸÊỀẾỂỄỆIÌÍỈĨỊOÒÓỎÕỌÔỒỐỔỖỘƠỜỚỞỠỢUÙÚỦŨỤƯỪỨỬỮỰYỲÝỶỸỴĐ";
+
 constexpr ImWchar kEmojiBlocks[] = {
     0x1F300, 0x1F5FF,  // miscellaneous symbols and pictographs (🔥 🌟 👍)
     0x1F600, 0x1F64F,  // emoticons (😀 😂 🙏)
@@ -30,20 +46,33 @@ constexpr ImWchar kEmojiBlocks[] = {
     0,
 };
 
-}  // namespace
-
-ImVector<ImWchar> build_glyph_ranges(std::span<const char32_t> chars) {
+ImVector<ImWchar> build_glyph_ranges(const ImWchar* blocks, std::span<const char32_t> chars) {
   ImFontGlyphRangesBuilder builder;
-  builder.AddRanges(kBlocks);
+  builder.AddRanges(blocks);
   for (char32_t c : chars) builder.AddChar(static_cast<ImWchar>(c));
   ImVector<ImWchar> ranges;
   builder.BuildRanges(&ranges);
   return ranges;
 }
 
+}  // namespace
+
+ImVector<ImWchar> build_glyph_ranges(std::span<const char32_t> chars) {
+  return build_glyph_ranges(kBlocks, chars);
+}
+
 const ImWchar* ui_glyph_ranges() {
   static const ImVector<ImWchar>* const ranges =
       new ImVector<ImWchar>(build_glyph_ranges(generated::kTextChars));
+  return ranges->Data;
+}
+
+const ImWchar* program_glyph_ranges() {
+  static const ImVector<ImWchar>* const ranges = [] {
+    std::vector<char32_t> chars(std::begin(generated::kTextChars), std::end(generated::kTextChars));
+    chars.insert(chars.end(), kVietnameseLetters.begin(), kVietnameseLetters.end());
+    return new ImVector<ImWchar>(build_glyph_ranges(kProgramBlocks, chars));
+  }();
   return ranges->Data;
 }
 

@@ -69,6 +69,9 @@ int run_window_shell(const WindowOptions& options, const CreatorFn& creator) {
   const FrameFn frame_fn = creator(ctx);
   ImGui_ImplGlfw_InitForOpenGL(window, true);
   ImGui_ImplOpenGL3_Init("#version 130");
+  // Once the atlas is a texture, its pixels in memory (alpha and RGBA) serve nothing.
+  ImGui_ImplOpenGL3_CreateDeviceObjects();
+  io.Fonts->ClearTexData();
 
   const auto open_url = [](const std::string& url) {
     if (!open_in_browser(url)) std::fprintf(stderr, "xdg-open không chạy được\n");

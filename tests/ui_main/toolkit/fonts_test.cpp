@@ -5,15 +5,23 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
+#include "data/embedded.h"
 #include "data/game_data.h"
 #include "engine/names.h"
 #include "tests/ui_main/toolkit/headless_ui.h"
 #include "ui_main/toolkit/fonts.h"
+
+OMRA_DECLARE_BLOB(noto)
+OMRA_DECLARE_BLOB(noto_bold)
+OMRA_DECLARE_BLOB(tahoma)
+OMRA_DECLARE_BLOB(symbola)
 
 namespace omra {
 namespace {
@@ -133,6 +141,25 @@ TEST_F(FontsTest, TextsFromTheServerShowCommonEmoji) {
   EXPECT_GT(fire->X1 - fire->X0, 1.0f);  // a real picture, not an empty box
 }
 
+// Bold text takes its symbols and emoji from the fallback fonts, as body text does: the same
+// pictures in the same place on the line.
+TEST_F(FontsTest, BoldTextDrawsSymbolsAndEmojiAsBodyTextDoes) {
+  const ImFont* body = ui.fonts().body;
+  const ImFont* strong = ui.fonts().strong;
+  for (unsigned cp : code_points("▶■✔✖⚙⚠→≥🌐💾🔥🧡")) {
+    SCOPED_TRACE(cp);
+    const ImFontGlyph* b = body->FindGlyphNoFallback(static_cast<ImWchar>(cp));
+    const ImFontGlyph* s = strong->FindGlyphNoFallback(static_cast<ImWchar>(cp));
+    ASSERT_NE(b, nullptr);
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(std::make_tuple(s->X0, s->Y0, s->X1, s->Y1, s->AdvanceX),
+              std::make_tuple(b->X0, b->Y0, b->X1, b->Y1, b->AdvanceX));
+    EXPECT_EQ(std::make_tuple(s->U0, s->V0, s->U1, s->V1),
+              std::make_tuple(b->U0, b->V0, b->U1, b->V1));
+  }
+  EXPECT_EQ(strong->FallbackChar, static_cast<ImWchar>(0xFFFD));
+}
+
 TEST_F(FontsTest, TheFullwidthPlusIsACrossDrawnInTheAtlas) {
   unsigned char* pixels = nullptr;
   int w = 0, h = 0;
@@ -161,6 +188,22 @@ TEST_F(FontsTest, TheFullwidthPlusIsACrossDrawnInTheAtlas) {
     EXPECT_EQ(alpha(g->U0 + du, g->V0 + dv), 0);
     EXPECT_EQ(alpha(g->U1 - du, g->V1 - dv), 0);
   }
+}
+
+// Seven sizes of four files: the atlas reads the embedded bytes where they are, never a copy of
+// its own, and never frees them (the teardown would, under AddressSanitizer, report it).
+TEST_F(FontsTest, EachFontFileIsReadInPlace) {
+  const std::set<const void*> embedded_files = {
+      embedded::noto().data(), embedded::noto_bold().data(), embedded::tahoma().data(),
+      embedded::symbola().data()};
+  const ImFontAtlas& atlas = *ImGui::GetIO().Fonts;
+  ASSERT_GE(atlas.ConfigData.Size, 7);  // one face or more per size
+  std::set<const void*> read;
+  for (const ImFontConfig& cfg : atlas.ConfigData) {
+    read.insert(cfg.FontData);
+    EXPECT_FALSE(cfg.FontDataOwnedByAtlas) << cfg.SizePixels;
+  }
+  EXPECT_EQ(read, embedded_files) << read.size() << " font buffers";
 }
 
 TEST_F(FontsTest, BodyIsTheDefaultAndSizesDiffer) {

@@ -89,6 +89,9 @@ class HeadlessUi {
     return it == items_.end() ? std::vector<SeenItem>{} : it->second;
   }
 
+  // How many items with an id the last frame laid out, those clipped out of view included.
+  std::size_t items_added() const { return last_rects_.size(); }
+
   std::optional<ImVec2> centre_of(const std::string& label, std::size_t nth = 0) const {
     auto found = items(label);
     if (nth >= found.size()) return std::nullopt;
