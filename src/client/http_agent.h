@@ -1,12 +1,15 @@
 #pragma once
-// A small pool of libcurl easy handles, safe for several threads at once. Every handle keeps at
-// most one idle connection and at most two handles stay idle, so an account holds at most two
-// connections between bursts; the handles share TLS sessions, so a new connection resumes one.
+// One account's HTTP agent, safe for several threads at once. Its connections, TLS sessions and
+// name lookups live in a libcurl share, at most two connections in all; a transfer's easy handle
+// and the one multi handle that drives the agent's transfers exist only while transfers run. So
+// an idle account holds only its two connections, and a busy one two more descriptors: the
+// multi handle's wake-up pair.
 
 #include <curl/curl.h>
 
 #include <array>
 #include <chrono>
+#include <condition_variable>
 #include <cstddef>
 #include <mutex>
 #include <string>
@@ -53,6 +56,9 @@ struct HttpOutcome {
   std::string error;
   bool may_have_reached = false;
   bool over_cap = false;
+  // EMFILE or ENFILE when the request failed for want of descriptors on this machine (nothing
+  // was sent), else 0.
+  int descriptor_shortage = 0;
 };
 
 class HttpAgent {
@@ -68,18 +74,34 @@ class HttpAgent {
 
   const HttpAgentOptions& options() const { return options_; }
 
+  struct Transfer;
+
  private:
-  CURL* acquire();
-  void release(CURL* handle);
+  // Hands `handle` to the multi handle and returns once its transfer is done. The calling
+  // thread drives every transfer of the agent while no other thread does.
+  void run(CURL* handle, Transfer& transfer);
+  // Drives until `mine` is done; called and returning with `lock` held, which it releases
+  // while it waits on the network.
+  void drive(std::unique_lock<std::mutex>& lock, Transfer& mine);
+  void finish(CURL* handle, int result);
 
   const HttpAgentOptions options_;
   // The proxy password, as written and decoded, masked in every error text.
   std::vector<std::string> secrets_;
-  // TLS sessions shared by the handles; one lock per kind of shared data.
+  // Connections, TLS sessions and name lookups; one lock per kind of shared data. Only the
+  // thread that drives touches the connections, since libcurl's shared connection cache is not
+  // safe for transfers on several threads at once.
   CURLSH* share_ = nullptr;
   std::array<std::mutex, CURL_LOCK_DATA_LAST> share_locks_;
+
   std::mutex mutex_;
-  std::vector<CURL*> idle_;
+  std::condition_variable done_;
+  // Only while transfers run (in_flight_ > 0).
+  CURLM* multi_ = nullptr;
+  // Handed over by threads that do not drive; the driver adds them to the multi handle.
+  std::vector<CURL*> to_add_;
+  int in_flight_ = 0;
+  bool driving_ = false;
 };
 
 // Replaces the user information of every URL in `text` ("scheme://user:pass@host") with "***",
