@@ -156,8 +156,18 @@ HttpAgent::HttpAgent(HttpAgentOptions options) : options_(std::move(options)) {
 }
 
 HttpAgent::~HttpAgent() {
-  // No transfer runs any more, so the multi handle is gone; the share closes the connections.
+  // No transfer runs any more; the share closes the connections.
+  if (multi_ != nullptr) curl_multi_cleanup(multi_);
   if (share_ != nullptr) curl_share_cleanup(share_);
+}
+
+void HttpAgent::release_when_idle() {
+  std::lock_guard lock(mutex_);
+  if (multi_ == nullptr || in_flight_ > 0) return;
+  if (std::chrono::steady_clock::now() - last_done_ < options_.multi_linger) return;
+  // Closes no connection: those live in the share.
+  curl_multi_cleanup(multi_);
+  multi_ = nullptr;
 }
 
 void HttpAgent::run(CURL* handle, Transfer& t) {
@@ -191,10 +201,7 @@ void HttpAgent::run(CURL* handle, Transfer& t) {
     // Another thread's transfer may still run: one of them drives next.
     done_.notify_all();
   }
-  if (--in_flight_ == 0) {
-    curl_multi_cleanup(multi_);
-    multi_ = nullptr;
-  }
+  if (--in_flight_ == 0) last_done_ = std::chrono::steady_clock::now();
 }
 
 void HttpAgent::finish(CURL* handle, int result) {

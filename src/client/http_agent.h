@@ -1,9 +1,9 @@
 #pragma once
 // One account's HTTP agent, safe for several threads at once. Its connections, TLS sessions and
 // name lookups live in a libcurl share, at most two connections in all; a transfer's easy handle
-// and the one multi handle that drives the agent's transfers exist only while transfers run. So
-// an idle account holds only its two connections, and a busy one two more descriptors: the
-// multi handle's wake-up pair.
+// exists only while it runs, and the one multi handle that drives the agent's transfers only
+// while they come: it goes once the agent has been idle for a while. So an idle account holds
+// only its two connections, and a busy one two more descriptors: the multi handle's wake-up pair.
 
 #include <curl/curl.h>
 
@@ -26,6 +26,9 @@ struct HttpAgentOptions {
   // A request that is not resent reuses only a connection used within this many whole seconds
   // (at least 1): rounds are bursts, and this stays under the usual server keep-alive time-outs.
   std::chrono::seconds write_reuse_window{2};
+  // The multi handle outlives a burst of requests by this long (see release_when_idle): a
+  // round's requests follow each other closely, and making one costs more than a request.
+  std::chrono::milliseconds multi_linger{2000};
   // Roots trusted in place of the system's, PEM; "" = the system's. Only tests set it.
   std::string trust_pem;
 };
@@ -72,6 +75,10 @@ class HttpAgent {
   // connection is refused before it leaves), no redirect followed.
   HttpOutcome perform(const HttpExchange& exchange);
 
+  // Drops the multi handle, and with it its wake-up pair, when no request has run for the
+  // linger time. The client's keep-alive thread calls it at each of its pauses.
+  void release_when_idle();
+
   const HttpAgentOptions& options() const { return options_; }
 
   struct Transfer;
@@ -96,8 +103,9 @@ class HttpAgent {
 
   std::mutex mutex_;
   std::condition_variable done_;
-  // Only while transfers run (in_flight_ > 0).
+  // While transfers run, and for the linger time after the last one.
   CURLM* multi_ = nullptr;
+  std::chrono::steady_clock::time_point last_done_;
   // Handed over by threads that do not drive; the driver adds them to the multi handle.
   std::vector<CURL*> to_add_;
   int in_flight_ = 0;

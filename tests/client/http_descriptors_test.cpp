@@ -1,7 +1,7 @@
 // The descriptors one account's agent holds, counted from /proc while the fake server in this
-// process holds the other ends: its two connections and nothing else when idle, at most four
-// while requests run, also several at once. And a request that finds no free descriptor says
-// that this machine's limit was met, not the network.
+// process holds the other ends: at most four while requests run, also several at once, and its
+// two connections and nothing else once it has been idle for the linger time. And a request that
+// finds no free descriptor says that this machine's limit was met, not the network.
 
 #include <gtest/gtest.h>
 
@@ -17,7 +17,9 @@
 
 #include "client/client.h"
 #include "client/http_request.h"
+#include "client/login.h"
 #include "tests/support/descriptors.h"
+#include "tests/support/eventually.h"
 #include "tests/support/fake_game_server.h"
 #include "tests/support/fake_server_options.h"
 #include "tests/support/test_authority.h"
@@ -65,7 +67,12 @@ class Descriptors : public ::testing::TestWithParam<bool> {
 };
 
 TEST_P(Descriptors, AnAccountHoldsTwoWhenIdleAndFourWhileItsRequestsRun) {
-  const auto c = new_client(test::test_options(server_));
+  ClientOptions o = test::test_options(server_);
+  o.multi_linger = 100ms;
+  const auto c = new_client(o);
+  // The keep-alive thread of a logged-in client lets the agent go idle (this one never sends:
+  // it has no token).
+  start_keep_alive(c);
   for (int i = 0; i < 3; ++i) {
     ASSERT_TRUE(read(*c, "/count"));
     ASSERT_TRUE(write(*c));
@@ -79,9 +86,13 @@ TEST_P(Descriptors, AnAccountHoldsTwoWhenIdleAndFourWhileItsRequestsRun) {
   }
   EXPECT_LE(most_tcp_.load(), 2u);
   EXPECT_LE(most_total_.load(), 4u);
-  const test::SocketCounts idle = test::count_sockets(server_.port());
-  EXPECT_LE(idle.tcp_to_port, 2u);
-  EXPECT_EQ(idle.unix_sockets, 0u) << "nothing but connections while no request runs";
+  // Between the requests of a burst the multi handle stays.
+  EXPECT_EQ(test::count_sockets(server_.port()).unix_sockets, 2u);
+  EXPECT_TRUE(test::eventually([&] {
+    return test::count_sockets(server_.port()).unix_sockets == 0;
+  })) << "nothing but connections once idle";
+  EXPECT_LE(test::count_sockets(server_.port()).tcp_to_port, 2u);
+  c->keepalive_stop->store(true);
 }
 
 INSTANTIATE_TEST_SUITE_P(Transport, Descriptors, ::testing::Values(false, true),

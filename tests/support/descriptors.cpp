@@ -1,67 +1,59 @@
 #include "tests/support/descriptors.h"
 
-#include <filesystem>
-#include <fstream>
-#include <set>
-#include <sstream>
-#include <string>
+#include <dirent.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
 
 namespace omra::test {
 namespace {
 
-// Inodes of the sockets among this process's descriptors.
-std::set<unsigned long> socket_inodes() {
-  std::set<unsigned long> inodes;
-  std::error_code ec;
-  for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd", ec)) {
-    std::error_code link_ec;
-    const std::string target = std::filesystem::read_symlink(entry.path(), link_ec).string();
-    if (link_ec || target.rfind("socket:[", 0) != 0) continue;
-    inodes.insert(std::stoul(target.substr(8)));
-  }
-  return inodes;
+int port_of(const sockaddr_storage& a) {
+  if (a.ss_family == AF_INET) return ntohs(reinterpret_cast<const sockaddr_in&>(a).sin_port);
+  if (a.ss_family == AF_INET6) return ntohs(reinterpret_cast<const sockaddr_in6&>(a).sin6_port);
+  return -1;
 }
 
 }  // namespace
 
-SocketCounts count_sockets(int server_port) {
-  const std::set<unsigned long> mine = socket_inodes();
-  SocketCounts counts;
-  for (const char* table : {"/proc/self/net/tcp", "/proc/self/net/tcp6"}) {
-    std::ifstream in(table);
-    std::string line;
-    std::getline(in, line);  // header
-    while (std::getline(in, line)) {
-      std::istringstream fields(line);
-      std::string slot, local, remote, state, queues, timer, retransmits, uid, timeout;
-      unsigned long inode = 0;
-      fields >> slot >> local >> remote >> state >> queues >> timer >> retransmits >> uid >>
-          timeout >> inode;
-      const std::size_t colon = remote.rfind(':');
-      if (colon == std::string::npos || !mine.count(inode)) continue;
-      if (std::stoi(remote.substr(colon + 1), nullptr, 16) == server_port) ++counts.tcp_to_port;
+std::vector<ProcessSocket> process_sockets() {
+  std::vector<int> fds;
+  if (DIR* dir = opendir("/proc/self/fd")) {
+    while (const dirent* e = readdir(dir))
+      if (e->d_name[0] != '.') fds.push_back(std::atoi(e->d_name));
+    closedir(dir);
+  }
+  std::vector<ProcessSocket> sockets;
+  for (const int fd : fds) {
+    struct stat st {};
+    if (fstat(fd, &st) != 0 || !S_ISSOCK(st.st_mode)) continue;
+    ProcessSocket s;
+    s.fd = fd;
+    sockaddr_storage local{}, peer{};
+    socklen_t ll = sizeof local, pl = sizeof peer;
+    if (getsockname(fd, reinterpret_cast<sockaddr*>(&local), &ll) == 0) {
+      s.family = local.ss_family;
+      s.local_port = port_of(local);
     }
+    if (getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &pl) == 0) s.peer_port = port_of(peer);
+    int accepting = 0;
+    socklen_t al = sizeof accepting;
+    s.listening = getsockopt(fd, SOL_SOCKET, SO_ACCEPTCONN, &accepting, &al) == 0 && accepting;
+    sockets.push_back(s);
   }
-  std::ifstream in("/proc/self/net/unix");
-  std::string line;
-  std::getline(in, line);
-  while (std::getline(in, line)) {
-    std::istringstream fields(line);
-    std::string num, refcount, protocol, flags, type, st;
-    unsigned long inode = 0;
-    fields >> num >> refcount >> protocol >> flags >> type >> st >> inode;
-    if (mine.count(inode)) ++counts.unix_sockets;
-  }
-  return counts;
+  return sockets;
 }
 
-std::size_t open_descriptors() {
-  std::size_t n = 0;
-  std::error_code ec;
-  for (auto it = std::filesystem::directory_iterator("/proc/self/fd", ec);
-       !ec && it != std::filesystem::directory_iterator(); it.increment(ec))
-    ++n;
-  return n;
+SocketCounts count_sockets(int server_port) {
+  SocketCounts counts;
+  for (const ProcessSocket& s : process_sockets()) {
+    if (s.family == AF_UNIX) ++counts.unix_sockets;
+    if ((s.family == AF_INET || s.family == AF_INET6) && s.peer_port == server_port)
+      ++counts.tcp_to_port;
+  }
+  return counts;
 }
 
 }  // namespace omra::test
