@@ -2,8 +2,10 @@
 // player of 3 cities, 40 buildings and 30 quests, over plain http and over TLS. The measured
 // time is this thread's CPU time (the server answers on threads of its own), so it is the
 // program's share of a round. Beside it: requests and new connections per round (from the
-// server's own counts, after one warm-up round), and the floor: the same number of requests
-// sent by a bare libcurl loop over one kept-alive connection to the same server.
+// server's own counts, after one warm-up round), and the floor: the round's own requests, as
+// the server recorded them (method, target, headers, body), replayed by a bare libcurl loop
+// over one kept-alive connection, so the floor sends and receives what the round does. Rounds
+// and replays run in alternating batches, so both meet the same load of the machine.
 // Goals: at most 1 new connection per round; over TLS the round within 2x of the floor.
 
 #include <benchmark/benchmark.h>
@@ -13,6 +15,8 @@
 
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/full_round_plan.h"
 #include "app/records/account.h"
@@ -69,47 +73,92 @@ Json realistic_player() {
       {"quests", std::move(quests)}};
 }
 
-double thread_cpu_ms() {
+std::size_t discard(char*, std::size_t size, std::size_t count, void*) {
+  return size * count;
+}
+
+// Replays recorded requests with one libcurl handle over one kept-alive connection.
+class Replay {
+ public:
+  Replay(const test::FakeGameServer& server, const std::string& trust_pem,
+         std::vector<test::RecordedRequest> requests)
+      : origin_(server.origin()), trust_pem_(trust_pem), requests_(std::move(requests)) {
+    handle_ = curl_easy_init();
+    curl_easy_setopt(handle_, CURLOPT_WRITEFUNCTION, discard);
+    if (!trust_pem_.empty()) {
+      trust_ = {trust_pem_.data(), trust_pem_.size(), CURL_BLOB_NOCOPY};
+      curl_easy_setopt(handle_, CURLOPT_CAINFO_BLOB, &trust_);
+    }
+    for (const auto& r : requests_) {
+      curl_slist* list = nullptr;
+      // libcurl writes these itself, as the client's agent lets it.
+      for (const auto& [name, value] : r.headers)
+        if (name != "host" && name != "content-length")
+          list = curl_slist_append(list, (name + ": " + value).c_str());
+      list = curl_slist_append(list, "Accept:");
+      list = curl_slist_append(list, "Expect:");
+      headers_.push_back(list);
+    }
+    run();  // the connection is open before anything is measured
+  }
+  ~Replay() {
+    for (curl_slist* list : headers_) curl_slist_free_all(list);
+    curl_easy_cleanup(handle_);
+  }
+  Replay(const Replay&) = delete;
+  Replay& operator=(const Replay&) = delete;
+
+  void run() {
+    for (std::size_t i = 0; i < requests_.size(); ++i) {
+      const test::RecordedRequest& r = requests_[i];
+      const std::string url = origin_ + r.target;
+      curl_easy_setopt(handle_, CURLOPT_URL, url.c_str());
+      curl_easy_setopt(handle_, CURLOPT_HTTPHEADER, headers_[i]);
+      if (r.method == "GET") {
+        curl_easy_setopt(handle_, CURLOPT_HTTPGET, 1L);
+      } else {
+        curl_easy_setopt(handle_, CURLOPT_POSTFIELDSIZE_LARGE,
+                         static_cast<curl_off_t>(r.body.size()));
+        curl_easy_setopt(handle_, CURLOPT_POSTFIELDS, r.body.c_str());
+      }
+      curl_easy_perform(handle_);
+    }
+  }
+
+  std::size_t size() const { return requests_.size(); }
+
+ private:
+  std::string origin_;
+  std::string trust_pem_;
+  curl_blob trust_{};
+  std::vector<test::RecordedRequest> requests_;
+  std::vector<curl_slist*> headers_;
+  CURL* handle_ = nullptr;
+};
+
+struct Cpu {
+  double user_ms = 0;
+  double system_ms = 0;
+};
+
+Cpu thread_cpu() {
   rusage r{};
   getrusage(RUSAGE_THREAD, &r);
   const auto ms = [](const timeval& t) {
     return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_usec) / 1e3;
   };
-  return ms(r.ru_utime) + ms(r.ru_stime);
+  return {ms(r.ru_utime), ms(r.ru_stime)};
 }
 
-std::size_t discard(char*, std::size_t size, std::size_t count, void*) {
-  return size * count;
-}
-
-// This thread's CPU milliseconds for `n` small command POSTs sent one after another by one
-// libcurl handle over one kept-alive connection (opened before the measurement).
-double floor_cpu_ms(const test::FakeGameServer& server, const std::string& trust_pem,
-                    std::size_t n) {
-  CURL* h = curl_easy_init();
-  const std::string url = server.origin() + server.endpoints_for_test().path("command");
-  const std::string body = R"({"args":{"cityId":1001},"command":"city_appease","snap":"s1.2"})";
-  curl_slist* headers = curl_slist_append(nullptr, "Content-Type: application/json");
-  curl_blob trust{const_cast<char*>(trust_pem.data()), trust_pem.size(), CURL_BLOB_NOCOPY};
-  curl_easy_setopt(h, CURLOPT_URL, url.c_str());
-  curl_easy_setopt(h, CURLOPT_HTTPHEADER, headers);
-  curl_easy_setopt(h, CURLOPT_POSTFIELDS, body.c_str());
-  curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, discard);
-  if (!trust_pem.empty()) curl_easy_setopt(h, CURLOPT_CAINFO_BLOB, &trust);
-  curl_easy_perform(h);
-  const double before = thread_cpu_ms();
-  for (std::size_t i = 0; i < n; ++i) curl_easy_perform(h);
-  const double spent = thread_cpu_ms() - before;
-  curl_slist_free_all(headers);
-  curl_easy_cleanup(h);
-  return spent;
-}
+// Rounds and replays per batch: long enough to read the clock, short enough to alternate
+// often.
+constexpr int kBatch = 5;
 
 // `with_drivers`: the full plan, as start-up builds it (the Pha 2 to Pha 6 drivers and the
 // extended tasks); without, the round's own work and the Pha 1 block alone.
 void whole_round(benchmark::State& state, bool with_drivers, bool tls) {
   const RoundPlan plan = with_drivers ? full_round_plan() : RoundPlan{};
-  test::FakeGameServer server({.keep_alive_seconds = 1, .endpoints = nullptr, .tls = tls});
+  test::FakeGameServer server({.keep_alive_seconds = 5, .endpoints = nullptr, .tls = tls});
   server.script("/api/game/player",
                 test::FakeReply::json({{"player", realistic_player()}, {"snap", "s1.2"}}));
   ClientOptions options;
@@ -129,41 +178,47 @@ void whole_round(benchmark::State& state, bool with_drivers, bool tls) {
            {"sell", "Kiếm gỗ, Áo vải"}});
 
   std::uint64_t number = 0;
-  // Steady state: the first connections are opened by a round that is not counted.
+  // Steady state: the first connections are opened by a round that is not counted; the round
+  // after it is the one the floor replays.
   run_round(plan, account, sink, ++number);
   server.clear_requests();
-  const std::size_t connections_before = server.connections();
-  std::uint64_t rounds = 0;
-  rusage before{};
-  getrusage(RUSAGE_THREAD, &before);
-  for (auto _ : state) {
-    run_round(plan, account, sink, ++number);
-    ++rounds;
-  }
-  rusage after{};
-  getrusage(RUSAGE_THREAD, &after);
-  // This thread's CPU split: its own code, and the kernel (the loopback network stack, which
-  // also does part of the server's receiving on this thread).
-  const auto ms = [](const timeval& a, const timeval& b) {
-    return static_cast<double>(b.tv_sec - a.tv_sec) * 1e3 +
-           static_cast<double>(b.tv_usec - a.tv_usec) / 1e3;
-  };
-  const auto per_round = [&](double v) { return v / static_cast<double>(rounds); };
-  const double user = per_round(ms(before.ru_utime, after.ru_utime));
-  const double system = per_round(ms(before.ru_stime, after.ru_stime));
-  const double requests = per_round(static_cast<double>(server.requests().size()));
-  state.counters["user_ms_per_round"] = user;
-  state.counters["system_ms_per_round"] = system;
-  state.counters["cpu_ms_per_round"] = user + system;
-  state.counters["requests_per_round"] = requests;
-  state.counters["new_connections_per_round"] =
-      per_round(static_cast<double>(server.connections() - connections_before));
+  run_round(plan, account, sink, ++number);
+  Replay replay(server, options.trust_pem, server.requests());
+  server.clear_requests();
 
-  // As many requests as all the measured rounds sent, so both figures are averages alike.
-  const std::size_t sent = server.requests().size();
-  const double floor = per_round(floor_cpu_ms(server, options.trust_pem, sent));
+  std::uint64_t rounds = 0;
+  std::size_t round_connections = 0;
+  Cpu round_cpu;
+  Cpu floor_cpu;
+  std::size_t round_requests = 0;
+  for (auto _ : state) {
+    const std::size_t logged = server.requests().size();
+    const std::size_t connections = server.connections();
+    Cpu a = thread_cpu();
+    for (int i = 0; i < kBatch; ++i) run_round(plan, account, sink, ++number);
+    Cpu b = thread_cpu();
+    round_cpu.user_ms += b.user_ms - a.user_ms;
+    round_cpu.system_ms += b.system_ms - a.system_ms;
+    round_requests += server.requests().size() - logged;
+    round_connections += server.connections() - connections;
+    a = thread_cpu();
+    for (int i = 0; i < kBatch; ++i) replay.run();
+    b = thread_cpu();
+    floor_cpu.user_ms += b.user_ms - a.user_ms;
+    floor_cpu.system_ms += b.system_ms - a.system_ms;
+    rounds += kBatch;
+  }
+  const auto per_round = [&](double v) { return v / static_cast<double>(rounds); };
+  const double cpu = per_round(round_cpu.user_ms + round_cpu.system_ms);
+  const double floor = per_round(floor_cpu.user_ms + floor_cpu.system_ms);
+  state.counters["user_ms_per_round"] = per_round(round_cpu.user_ms);
+  state.counters["system_ms_per_round"] = per_round(round_cpu.system_ms);
+  state.counters["cpu_ms_per_round"] = cpu;
+  state.counters["requests_per_round"] = per_round(static_cast<double>(round_requests));
+  state.counters["replayed_requests_per_round"] = static_cast<double>(replay.size());
+  state.counters["new_connections_per_round"] = per_round(static_cast<double>(round_connections));
   state.counters["floor_cpu_ms_per_round"] = floor;
-  state.counters["cpu_over_floor"] = floor > 0 ? (user + system) / floor : 0;
+  state.counters["cpu_over_floor"] = floor > 0 ? cpu / floor : 0;
 }
 void BM_RoundWithoutDrivers(benchmark::State& state, bool tls) {
   whole_round(state, false, tls);

@@ -6,6 +6,7 @@
 #include "app/records/log.h"
 #include "client/endpoints.h"
 #include "data/json_fields.h"
+#include "data/open_file_limit.h"
 
 namespace omra {
 
@@ -14,6 +15,9 @@ std::unique_ptr<AppState> build_app_state() {
 }
 
 std::unique_ptr<AppState> build_app_state(const AccountsStore& store) {
+  // Every account holds connections of its own; a desktop's usual soft limit fits only a few
+  // hundred of them.
+  const std::optional<OpenFileLimit> limit = raise_open_file_limit();
   auto app = std::make_unique<AppState>();
   app->log = make_log_sink();
   app->round_plan = full_round_plan();
@@ -21,6 +25,10 @@ std::unique_ptr<AppState> build_app_state(const AccountsStore& store) {
   // origin fails a login.
   for (const std::string& problem : endpoints_problems()) log_line(app->log, std::nullopt, problem);
   LoadedAccounts loaded = load_accounts(store, app->log);
+  if (limit) {
+    if (auto warning = open_file_limit_warning(*limit, loaded.accounts.size()))
+      log_line(app->log, std::nullopt, std::move(*warning));
+  }
   app->accounts = std::move(loaded.accounts);
   app->loop_min = std::make_shared<RoundInterval>(loaded.loop_min);
   app->auto_on_open = loaded.auto_on_open;

@@ -13,6 +13,8 @@
 #include <cstring>
 #include <memory>
 
+#include "data/open_file_limit.h"
+
 namespace omra {
 namespace {
 
@@ -72,12 +74,16 @@ Result<Socket> tcp_connect(const std::string& host, std::uint16_t port, const Wa
   addrinfo* found = nullptr;
   const std::string service = std::to_string(port);
   if (const int rc = ::getaddrinfo(host.c_str(), service.c_str(), &hints, &found); rc != 0) {
+    if (rc == EAI_SYSTEM && is_descriptor_shortage(errno))
+      return fail(ErrorKind::local_failure, descriptor_shortage_text(errno));
     return fail(ErrorKind::network, "cannot resolve " + host + ": " + gai_strerror(rc));
   }
   const std::unique_ptr<addrinfo, decltype(&::freeaddrinfo)> list(found, &::freeaddrinfo);
   std::string last_error = "no address for " + host;
   for (const addrinfo* a = found; a != nullptr; a = a->ai_next) {
     Socket s(::socket(a->ai_family, a->ai_socktype | SOCK_CLOEXEC, a->ai_protocol));
+    if (s.fd() < 0 && is_descriptor_shortage(errno))
+      return fail(ErrorKind::local_failure, descriptor_shortage_text(errno));
     if (s.fd() < 0 || !set_non_blocking(s.fd())) {
       last_error = std::string("socket: ") + std::strerror(errno);
       continue;

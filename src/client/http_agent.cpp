@@ -2,21 +2,28 @@
 
 #include <curl/curl.h>
 
+#include <sys/socket.h>
+
+#include <cerrno>
 #include <cstring>
 #include <mutex>
 #include <string_view>
+#include <utility>
 
 #include "client/curl_setup.h"
+#include "data/open_file_limit.h"
 
 namespace omra {
 namespace {
 
-// Idle handles kept for reuse, and idle connections each keeps: at most two connections per
-// account between bursts. More handles exist while several threads send at once.
-constexpr std::size_t kMaxIdleHandles = 2;
-constexpr long kConnectionsPerHandle = 1;
+// Connections of one agent in all, busy or idle: at most two per account.
+constexpr long kMaxConnections = 2;
+// The longest the driver sleeps in one wait; libcurl wakes it sooner for its own time-outs.
+constexpr int kPollMs = 1000;
 
-struct Transfer {
+}  // namespace
+
+struct HttpAgent::Transfer {
   std::string body;
   std::size_t cap = 0;
   bool over_cap = false;
@@ -30,7 +37,18 @@ struct Transfer {
   const char* errbuf = nullptr;
   // The failure that made the HTTP client try to resend, when that resend was refused.
   std::string refused_resend_after;
+  int descriptor_shortage = 0;
+  // Filled by the thread that drove the transfer, before `done`.
+  CURLcode result = CURLE_OK;
+  long status = 0;
+  std::string redirect_url;
+  // Under the agent's mutex.
+  bool done = false;
 };
+
+namespace {
+
+using Transfer = HttpAgent::Transfer;
 
 std::size_t on_body(char* data, std::size_t size, std::size_t count, void* user) {
   auto* t = static_cast<Transfer*>(user);
@@ -68,6 +86,24 @@ int on_before_send(void* user, char*, char*, int, int) {
   t->refused_resend_after =
       t->errbuf[0] != '\0' ? std::string(t->errbuf) : "Empty reply from server";
   return CURL_PREREQFUNC_ABORT;
+}
+
+// Opens the transfer's sockets as libcurl would, close-on-exec, and notes a shortage of
+// descriptors, which libcurl reports only as a failed connect.
+curl_socket_t open_socket(void* user, curlsocktype, curl_sockaddr* address) {
+  const curl_socket_t fd =
+      ::socket(address->family, address->socktype | SOCK_CLOEXEC, address->protocol);
+  if (fd == CURL_SOCKET_BAD && is_descriptor_shortage(errno))
+    static_cast<Transfer*>(user)->descriptor_shortage = errno;
+  return fd;
+}
+
+// Failures that a shortage of descriptors shows as when libcurl loses the errno: a name lookup
+// or a certificate file that could not be opened, a connect or set-up that failed.
+bool may_be_descriptor_shortage(CURLcode rc) {
+  return rc == CURLE_COULDNT_RESOLVE_HOST || rc == CURLE_COULDNT_RESOLVE_PROXY ||
+         rc == CURLE_COULDNT_CONNECT || rc == CURLE_SSL_CACERT_BADFILE ||
+         rc == CURLE_SSL_CERTPROBLEM || rc == CURLE_OUT_OF_MEMORY || rc == CURLE_FAILED_INIT;
 }
 
 // Notes whether any byte of the request itself went out (a proxy's CONNECT does not count).
@@ -126,6 +162,8 @@ HttpAgent::HttpAgent(HttpAgentOptions options) : options_(std::move(options)) {
     curl_share_setopt(share_, CURLSHOPT_UNLOCKFUNC, unlock_share);
     curl_share_setopt(share_, CURLSHOPT_USERDATA, &share_locks_);
     curl_share_setopt(share_, CURLSHOPT_SHARE, CURL_LOCK_DATA_SSL_SESSION);
+    curl_share_setopt(share_, CURLSHOPT_SHARE, CURL_LOCK_DATA_CONNECT);
+    curl_share_setopt(share_, CURLSHOPT_SHARE, CURL_LOCK_DATA_DNS);
   }
   if (options_.proxy.empty()) return;
   CURLU* u = curl_url();
@@ -143,43 +181,114 @@ HttpAgent::HttpAgent(HttpAgentOptions options) : options_(std::move(options)) {
 }
 
 HttpAgent::~HttpAgent() {
-  // The handles go first: the share may not be cleaned up while one still uses it.
-  for (CURL* h : idle_) curl_easy_cleanup(h);
+  // No transfer runs any more; the share closes the connections.
+  if (multi_ != nullptr) curl_multi_cleanup(multi_);
   if (share_ != nullptr) curl_share_cleanup(share_);
 }
 
-CURL* HttpAgent::acquire() {
-  {
-    std::lock_guard lock(mutex_);
-    if (!idle_.empty()) {
-      CURL* h = idle_.back();
-      idle_.pop_back();
-      return h;
-    }
-  }
-  return curl_easy_init();
+void HttpAgent::release_when_idle() {
+  std::lock_guard lock(mutex_);
+  if (multi_ == nullptr || in_flight_ > 0) return;
+  if (std::chrono::steady_clock::now() - last_done_ < options_.multi_linger) return;
+  // Closes no connection: those live in the share.
+  curl_multi_cleanup(multi_);
+  multi_ = nullptr;
 }
 
-void HttpAgent::release(CURL* handle) {
-  {
-    std::lock_guard lock(mutex_);
-    if (idle_.size() < kMaxIdleHandles) {
-      idle_.push_back(handle);
+void HttpAgent::run(CURL* handle, Transfer& t) {
+  std::unique_lock lock(mutex_);
+  if (multi_ == nullptr) {
+    errno = 0;
+    multi_ = curl_multi_init();
+    if (multi_ == nullptr) {
+      // Its wake-up pair is the first descriptor a burst needs.
+      const int err = errno;
+      lock.unlock();
+      t.result = CURLE_OUT_OF_MEMORY;
+      t.descriptor_shortage = is_descriptor_shortage(err) ? err : probe_descriptor_shortage();
+      curl_easy_cleanup(handle);
       return;
     }
+    curl_multi_setopt(multi_, CURLMOPT_MAXCONNECTS, kMaxConnections);
+    curl_multi_setopt(multi_, CURLMOPT_MAX_TOTAL_CONNECTIONS, kMaxConnections);
   }
+  ++in_flight_;
+  to_add_.push_back(handle);
+  if (driving_) curl_multi_wakeup(multi_);
+  while (!t.done) {
+    if (driving_) {
+      done_.wait(lock);
+      continue;
+    }
+    driving_ = true;
+    drive(lock, t);
+    driving_ = false;
+    // Another thread's transfer may still run: one of them drives next.
+    done_.notify_all();
+  }
+  if (--in_flight_ == 0) last_done_ = std::chrono::steady_clock::now();
+}
+
+void HttpAgent::finish(CURL* handle, int result) {
+  Transfer* t = nullptr;
+  curl_easy_getinfo(handle, CURLINFO_PRIVATE, &t);
+  t->result = static_cast<CURLcode>(result);
+  if (t->result == CURLE_OK) {
+    curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &t->status);
+    char* location = nullptr;
+    if (curl_easy_getinfo(handle, CURLINFO_REDIRECT_URL, &location) == CURLE_OK && location)
+      t->redirect_url = location;
+  } else if (t->descriptor_shortage == 0 && may_be_descriptor_shortage(t->result)) {
+    t->descriptor_shortage = probe_descriptor_shortage();
+  }
+  curl_multi_remove_handle(multi_, handle);
+  // Here, not on the owner's thread: the shared connections are only ever touched by the
+  // thread that drives.
   curl_easy_cleanup(handle);
+}
+
+void HttpAgent::drive(std::unique_lock<std::mutex>& lock, Transfer& mine) {
+  std::vector<CURL*> adding;
+  std::vector<std::pair<CURL*, CURLcode>> finished;
+  std::vector<Transfer*> completed;
+  while (!mine.done) {
+    adding.swap(to_add_);
+    lock.unlock();
+    finished.clear();
+    for (CURL* h : adding) {
+      if (curl_multi_add_handle(multi_, h) != CURLM_OK) finished.emplace_back(h, CURLE_FAILED_INIT);
+    }
+    adding.clear();
+    int running = 0;
+    curl_multi_perform(multi_, &running);
+    int left = 0;
+    while (CURLMsg* m = curl_multi_info_read(multi_, &left)) {
+      if (m->msg == CURLMSG_DONE) finished.emplace_back(m->easy_handle, m->data.result);
+    }
+    completed.clear();
+    for (const auto& [h, rc] : finished) {
+      Transfer* t = nullptr;
+      curl_easy_getinfo(h, CURLINFO_PRIVATE, &t);
+      finish(h, rc);
+      completed.push_back(t);
+    }
+    lock.lock();
+    for (Transfer* t : completed) t->done = true;
+    if (!completed.empty()) done_.notify_all();
+    if (mine.done || !to_add_.empty() || !completed.empty()) continue;
+    lock.unlock();
+    curl_multi_poll(multi_, nullptr, 0, kPollMs, nullptr);
+    lock.lock();
+  }
 }
 
 HttpOutcome HttpAgent::perform(const HttpExchange& ex) {
   HttpOutcome out;
-  CURL* h = acquire();
+  CURL* h = curl_easy_init();
   if (h == nullptr) {
     out.error = "curl_easy_init failed";
     return out;
   }
-  // Options go back to their defaults; the handle's idle connection stays.
-  curl_easy_reset(h);
 
   Transfer t;
   t.cap = options_.max_reply_bytes;
@@ -207,7 +316,6 @@ HttpOutcome HttpAgent::perform(const HttpExchange& ex) {
     curl_easy_setopt(h, CURLOPT_CAINFO_BLOB, &trust);
   }
   if (share_ != nullptr) curl_easy_setopt(h, CURLOPT_SHARE, share_);
-  curl_easy_setopt(h, CURLOPT_MAXCONNECTS, kConnectionsPerHandle);
   curl_easy_setopt(h, CURLOPT_HTTPHEADER, headers);
   if (ex.get) {
     curl_easy_setopt(h, CURLOPT_HTTPGET, 1L);
@@ -222,6 +330,9 @@ HttpOutcome HttpAgent::perform(const HttpExchange& ex) {
   } else if (ex.recent_connection_only) {
     curl_easy_setopt(h, CURLOPT_MAXAGE_CONN, reuse_max_idle_seconds(options_.write_reuse_window));
   }
+  curl_easy_setopt(h, CURLOPT_PRIVATE, &t);
+  curl_easy_setopt(h, CURLOPT_OPENSOCKETFUNCTION, open_socket);
+  curl_easy_setopt(h, CURLOPT_OPENSOCKETDATA, &t);
   curl_easy_setopt(h, CURLOPT_PREREQFUNCTION, on_before_send);
   curl_easy_setopt(h, CURLOPT_PREREQDATA, &t);
   curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, on_body);
@@ -233,49 +344,43 @@ HttpOutcome HttpAgent::perform(const HttpExchange& ex) {
   curl_easy_setopt(h, CURLOPT_DEBUGDATA, &t);
   curl_easy_setopt(h, CURLOPT_VERBOSE, 1L);
 
-  const CURLcode rc = curl_easy_perform(h);
-  if (rc == CURLE_OK) {
-    out.replied = true;
-    curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &out.status);
-    char* location = nullptr;
-    if (curl_easy_getinfo(h, CURLINFO_REDIRECT_URL, &location) == CURLE_OK && location)
-      out.redirect_url = location;
-    out.body = std::move(t.body);
-  } else {
-    // libcurl reports a header line past its own limit as out of memory, and describes it no
-    // further.
-    if (rc == CURLE_OUT_OF_MEMORY && t.request_sent && !t.header_block_done)
-      t.headers_over_cap = true;
-    out.over_cap = t.over_cap || t.headers_over_cap;
-    out.may_have_reached = t.request_sent;
-    std::string description;
-    if (t.over_cap) {
-      description = "thân phản hồi vượt quá " + std::to_string(options_.max_reply_bytes) + " byte";
-    } else if (t.headers_over_cap) {
-      description = "tiêu đề phản hồi vượt quá " + std::to_string(kMaxReplyHeaderBytes) + " byte";
-    } else if (!t.refused_resend_after.empty()) {
-      // The outcome is that of the send before the refused one.
-      description = std::move(t.refused_resend_after);
-    } else {
-      description = errbuf[0] != '\0' ? std::string(errbuf) : curl_easy_strerror(rc);
-    }
-    while (!description.empty() && (description.back() == '\n' || description.back() == '\r'))
-      description.pop_back();
-    description = mask_credentials(std::move(description));
-    for (const auto& secret : secrets_)
-      description = mask_credentials(std::move(description), secret);
-    out.error = std::move(description);
-  }
-
-  // The handle must not keep pointers into this call's locals.
-  curl_easy_setopt(h, CURLOPT_HTTPHEADER, nullptr);
-  curl_easy_setopt(h, CURLOPT_ERRORBUFFER, nullptr);
-  curl_easy_setopt(h, CURLOPT_PREREQFUNCTION, nullptr);
-  curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, nullptr);
-  curl_easy_setopt(h, CURLOPT_VERBOSE, 0L);
-  curl_easy_setopt(h, CURLOPT_DEBUGFUNCTION, nullptr);
+  // The handle is cleaned up by whichever thread drove it.
+  run(h, t);
   curl_slist_free_all(headers);
-  release(h);
+
+  if (t.result == CURLE_OK) {
+    out.replied = true;
+    out.status = t.status;
+    out.redirect_url = std::move(t.redirect_url);
+    out.body = std::move(t.body);
+    return out;
+  }
+  // libcurl reports a header line past its own limit as out of memory, and describes it no
+  // further.
+  if (t.result == CURLE_OUT_OF_MEMORY && t.request_sent && !t.header_block_done)
+    t.headers_over_cap = true;
+  out.over_cap = t.over_cap || t.headers_over_cap;
+  out.may_have_reached = t.request_sent;
+  out.descriptor_shortage = t.request_sent ? 0 : t.descriptor_shortage;
+  std::string description;
+  if (t.over_cap) {
+    description = "thân phản hồi vượt quá " + std::to_string(options_.max_reply_bytes) + " byte";
+  } else if (t.headers_over_cap) {
+    description = "tiêu đề phản hồi vượt quá " + std::to_string(kMaxReplyHeaderBytes) + " byte";
+  } else if (!t.refused_resend_after.empty()) {
+    // The outcome is that of the send before the refused one.
+    description = std::move(t.refused_resend_after);
+  } else if (out.descriptor_shortage != 0) {
+    description = descriptor_shortage_text(out.descriptor_shortage);
+  } else {
+    description = errbuf[0] != '\0' ? std::string(errbuf) : curl_easy_strerror(t.result);
+  }
+  while (!description.empty() && (description.back() == '\n' || description.back() == '\r'))
+    description.pop_back();
+  description = mask_credentials(std::move(description));
+  for (const auto& secret : secrets_)
+    description = mask_credentials(std::move(description), secret);
+  out.error = std::move(description);
   return out;
 }
 

@@ -1,12 +1,15 @@
 #pragma once
-// A small pool of libcurl easy handles, safe for several threads at once. Every handle keeps at
-// most one idle connection and at most two handles stay idle, so an account holds at most two
-// connections between bursts; the handles share TLS sessions, so a new connection resumes one.
+// One account's HTTP agent, safe for several threads at once. Its connections, TLS sessions and
+// name lookups live in a libcurl share, at most two connections in all; a transfer's easy handle
+// exists only while it runs, and the one multi handle that drives the agent's transfers only
+// while they come: it goes once the agent has been idle for a while. So an idle account holds
+// only its two connections, and a busy one two more descriptors: the multi handle's wake-up pair.
 
 #include <curl/curl.h>
 
 #include <array>
 #include <chrono>
+#include <condition_variable>
 #include <cstddef>
 #include <mutex>
 #include <string>
@@ -23,6 +26,9 @@ struct HttpAgentOptions {
   // A request that is not resent reuses only a connection used within this many whole seconds
   // (at least 1): rounds are bursts, and this stays under the usual server keep-alive time-outs.
   std::chrono::seconds write_reuse_window{2};
+  // The multi handle outlives a burst of requests by this long (see release_when_idle): a
+  // round's requests follow each other closely, and making one costs more than a request.
+  std::chrono::milliseconds multi_linger{2000};
   // Roots trusted in place of the system's, PEM; "" = the system's. Only tests set it.
   std::string trust_pem;
 };
@@ -55,6 +61,9 @@ struct HttpOutcome {
   std::string error;
   bool may_have_reached = false;
   bool over_cap = false;
+  // EMFILE or ENFILE when the request failed for want of descriptors on this machine (nothing
+  // was sent), else 0.
+  int descriptor_shortage = 0;
 };
 
 class HttpAgent {
@@ -68,20 +77,41 @@ class HttpAgent {
   // connection is refused before it leaves), no redirect followed.
   HttpOutcome perform(const HttpExchange& exchange);
 
+  // Drops the multi handle, and with it its wake-up pair, when no request has run for the
+  // linger time. The client's keep-alive thread calls it at each of its pauses.
+  void release_when_idle();
+
   const HttpAgentOptions& options() const { return options_; }
 
+  struct Transfer;
+
  private:
-  CURL* acquire();
-  void release(CURL* handle);
+  // Hands `handle` to the multi handle and returns once its transfer is done. The calling
+  // thread drives every transfer of the agent while no other thread does.
+  void run(CURL* handle, Transfer& transfer);
+  // Drives until `mine` is done; called and returning with `lock` held, which it releases
+  // while it waits on the network.
+  void drive(std::unique_lock<std::mutex>& lock, Transfer& mine);
+  void finish(CURL* handle, int result);
 
   const HttpAgentOptions options_;
   // The proxy password, as written and decoded, masked in every error text.
   std::vector<std::string> secrets_;
-  // TLS sessions shared by the handles; one lock per kind of shared data.
+  // Connections, TLS sessions and name lookups; one lock per kind of shared data. Only the
+  // thread that drives touches the connections, since libcurl's shared connection cache is not
+  // safe for transfers on several threads at once.
   CURLSH* share_ = nullptr;
   std::array<std::mutex, CURL_LOCK_DATA_LAST> share_locks_;
+
   std::mutex mutex_;
-  std::vector<CURL*> idle_;
+  std::condition_variable done_;
+  // While transfers run, and for the linger time after the last one.
+  CURLM* multi_ = nullptr;
+  std::chrono::steady_clock::time_point last_done_;
+  // Handed over by threads that do not drive; the driver adds them to the multi handle.
+  std::vector<CURL*> to_add_;
+  int in_flight_ = 0;
+  bool driving_ = false;
 };
 
 // The reply's header block, all lines together, is held to this; libcurl refuses a longer

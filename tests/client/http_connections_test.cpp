@@ -1,11 +1,13 @@
 // How requests meet connections, counted from the fake server's own log: a read goes on the
 // wire at most three times and a write once, also when the client holds several kept-alive
 // connections whose next one the HTTP client would try on its own; writes reuse a recent
-// connection; a client keeps at most two connections; over TLS a new connection resumes the
-// session of an earlier one. Each case runs over http and over https.
+// connection; a client holds at most two connections, also while more requests run at once;
+// over TLS a new connection resumes the session of an earlier one. Each case runs over http and
+// over https.
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <memory>
@@ -41,22 +43,30 @@ class Connections : public ::testing::Test {
  protected:
   explicit Connections(bool tls)
       : server_({.keep_alive_seconds = 30, .endpoints = nullptr, .tls = tls}) {
-    // Held until the three requests of its burst are in, so three connections are open at once.
+    // Held until the two requests of its burst are in, so two connections are open at once.
     server_.script_handler("/hold", [this](const test::RecordedRequest&) {
       const std::size_t in = server_.count("/hold");
-      server_.wait_for("/hold", (in + 2) / 3 * 3, 10s);
+      server_.wait_for("/hold", (in + 1) / 2 * 2, 10s);
       return FakeReply::json({{"ok", true}});
+    });
+    // Notes how many connections the client holds while a request is being answered.
+    server_.script_handler("/slow", [this](const test::RecordedRequest&) {
+      const std::size_t open = server_.client_sockets();
+      std::size_t seen = most_open_.load();
+      while (open > seen && !most_open_.compare_exchange_weak(seen, open)) {
+      }
+      return FakeReply::json({{"ok", true}}).after(30ms);
     });
   }
 
   std::shared_ptr<Client> client(ClientOptions o) { return new_client(std::move(o)); }
   std::shared_ptr<Client> client() { return client(test::test_options(server_)); }
 
-  // Three requests at once, then writes and reads one after another: the client is left with
+  // Two requests at once, then writes and reads one after another: the client is left with
   // kept-alive connections to choose from, as after a round.
   void warm_up(Client& c) {
     std::vector<std::thread> threads;
-    for (int i = 0; i < 3; ++i) threads.emplace_back([&] { EXPECT_TRUE(read(c, "/hold")); });
+    for (int i = 0; i < 2; ++i) threads.emplace_back([&] { EXPECT_TRUE(read(c, "/hold")); });
     for (auto& t : threads) t.join();
     for (int i = 0; i < 3; ++i) {
       ASSERT_TRUE(write(c));
@@ -67,6 +77,7 @@ class Connections : public ::testing::Test {
   }
 
   FakeGameServer server_;
+  std::atomic<std::size_t> most_open_{0};
 };
 
 class HttpConnections : public Connections, public ::testing::WithParamInterface<bool> {
@@ -180,25 +191,29 @@ TEST_P(HttpConnections, WriteAnsweredWithARedirectToItsOwnPathGoesOutOnce) {
   EXPECT_EQ(server_.count("city_appease"), 1u);
 }
 
-TEST_P(HttpConnections, AtMostTwoConnectionsStayOpen) {
+TEST_P(HttpConnections, AtMostTwoConnectionsAreOpenAtAnyTime) {
   const auto c = client();
   for (int burst = 0; burst < 3; ++burst) {
+    // More requests at once than connections: the others wait for a free one.
     std::vector<std::thread> threads;
-    for (int i = 0; i < 3; ++i) threads.emplace_back([&] { EXPECT_TRUE(read(*c, "/hold")); });
+    for (int i = 0; i < 5; ++i) threads.emplace_back([&] { EXPECT_TRUE(read(*c, "/slow")); });
     threads.emplace_back([&] { EXPECT_TRUE(write(*c)); });
     for (auto& t : threads) t.join();
     EXPECT_LE(server_.client_sockets(), 2u) << "burst " << burst;
   }
+  EXPECT_EQ(server_.count("/slow"), 15u);
+  EXPECT_LE(most_open_.load(), 2u);
+  EXPECT_LE(server_.connections(), 4u) << "connections are reused across bursts";
 }
 
 INSTANTIATE_TEST_SUITE_P(Transport, HttpConnections, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "Https" : "Http"; });
 
-// A connection opened while the client's other connections are busy resumes the session that
-// the connection before it left in the shared cache. Each opens only once the one before has read
-// its reply, and with it the server's new ticket: OpenSSL resumes a TLS 1.3 session only once,
-// so a connection that starts while another is just finishing its resumption from the same
-// session makes a full handshake.
+// A connection opened while the client's other connection is busy resumes the session that the
+// connection before it left in the shared cache. It opens only once the one before has read its
+// reply, and with it the server's new ticket: OpenSSL resumes a TLS 1.3 session only once, so a
+// connection that starts while another is just finishing its resumption from the same session
+// makes a full handshake.
 TEST_F(TlsSessions, NewConnectionsResumeTheSessionOfAnEarlierOne) {
   std::mutex mutex;
   std::condition_variable released;
@@ -211,25 +226,22 @@ TEST_F(TlsSessions, NewConnectionsResumeTheSessionOfAnEarlierOne) {
   });
   const auto c = client();
   EXPECT_TRUE(read(*c));
-  std::vector<std::thread> busy;
-  for (std::size_t n = 1; n <= 2; ++n) {
-    // The idle handle and its connection are taken...
-    busy.emplace_back([&] { EXPECT_TRUE(read(*c, "/busy")); });
-    EXPECT_TRUE(server_.wait_for("/busy", n));
-    // ...so this read goes on a new handle and a new connection.
-    EXPECT_TRUE(read(*c));
-  }
+  // The first connection is taken...
+  std::thread busy([&] { EXPECT_TRUE(read(*c, "/busy")); });
+  EXPECT_TRUE(server_.wait_for("/busy", 1));
+  // ...so this read goes on a new one (the second and last the client may hold).
+  EXPECT_TRUE(read(*c));
   {
     std::lock_guard lock(mutex);
     release = true;
   }
   released.notify_all();
-  for (auto& t : busy) t.join();
+  busy.join();
   std::vector<bool> resumed;
   for (const auto& r : server_.requests())
     if (r.earlier_on_connection == 0) resumed.push_back(r.tls_resumed);
-  EXPECT_EQ(resumed, (std::vector<bool>{false, true, true}));
-  EXPECT_EQ(server_.count("/busy"), 2u);
+  EXPECT_EQ(resumed, (std::vector<bool>{false, true}));
+  EXPECT_EQ(server_.count("/busy"), 1u);
 }
 
 }  // namespace

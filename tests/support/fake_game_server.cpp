@@ -1,11 +1,9 @@
 #include "tests/support/fake_game_server.h"
 
 #include <arpa/inet.h>
-#include <dirent.h>
 #include <httplib.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <cctype>
@@ -13,6 +11,7 @@
 #include <cstdlib>
 
 #include "data/json_fields.h"
+#include "tests/support/descriptors.h"
 #include "tests/support/test_authority.h"
 
 // ThreadSanitizer sees races inside the (uninstrumented) httplib library between its connection
@@ -86,41 +85,22 @@ std::string lower(std::string s) {
   return s;
 }
 
-int port_of(const sockaddr_storage& a) {
-  if (a.ss_family == AF_INET) return ntohs(reinterpret_cast<const sockaddr_in&>(a).sin_port);
-  if (a.ss_family == AF_INET6) return ntohs(reinterpret_cast<const sockaddr_in6&>(a).sin6_port);
-  return -1;
-}
-
-// Calls `fn(fd, local port)` for each socket of this process whose local port is `local_port`
-// (-1: any) and whose peer port is `peer_port` (-1: any connected peer).
-template <typename Fn>
-void for_each_socket(int local_port, int peer_port, Fn fn) {
-  DIR* dir = opendir("/proc/self/fd");
-  if (dir == nullptr) return;
-  std::vector<int> fds;
-  while (const dirent* e = readdir(dir)) {
-    if (e->d_name[0] == '.') continue;
-    fds.push_back(std::atoi(e->d_name));
-  }
-  closedir(dir);
-  for (const int fd : fds) {
-    struct stat st {};
-    if (fstat(fd, &st) != 0 || !S_ISSOCK(st.st_mode)) continue;
-    sockaddr_storage local{}, peer{};
-    socklen_t ll = sizeof local, pl = sizeof peer;
-    if (getsockname(fd, reinterpret_cast<sockaddr*>(&local), &ll) != 0) continue;
-    if (getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &pl) != 0) continue;
-    if (local_port >= 0 && port_of(local) != local_port) continue;
-    if (peer_port >= 0 && port_of(peer) != peer_port) continue;
-    fn(fd, port_of(local));
-  }
-}
-
-// Shuts down this process's server-side sockets on `local_port` whose peer port is `peer_port`.
-// httplib keeps the socket to itself, so it is found by its addresses.
+// Shuts down this process's server-side sockets on `local_port` whose peer port is `peer_port`
+// (-1: any connected peer). httplib keeps the socket to itself, so it is found by its addresses.
 void shutdown_sockets(int local_port, int peer_port) {
-  for_each_socket(local_port, peer_port, [](int fd, int) { ::shutdown(fd, SHUT_RDWR); });
+  for (const ProcessSocket& s : process_sockets()) {
+    if (s.local_port != local_port || s.peer_port < 0) continue;
+    if (peer_port >= 0 && s.peer_port != peer_port) continue;
+    ::shutdown(s.fd, SHUT_RDWR);
+  }
+}
+
+// httplib listens with a backlog of 5, so hundreds of clients that connect at once (a test or
+// benchmark of many accounts) lose SYNs whose retransmits then cost seconds. A second listen()
+// on the socket widens it.
+void widen_backlog(int port) {
+  for (const ProcessSocket& s : process_sockets())
+    if (s.listening && s.local_port == port) ::listen(s.fd, SOMAXCONN);
 }
 
 std::unique_ptr<httplib::Server> make_server(bool tls) {
@@ -259,6 +239,7 @@ FakeGameServer::FakeGameServer(FakeServerOptions options, int port)
     std::fprintf(stderr, "fake game server: cannot listen on %s port %d\n", host_.c_str(), port);
     std::abort();
   }
+  widen_backlog(port_);
   listener_ = std::thread([this] { server_->listen_after_bind(); });
   // Ready once listening (the socket already accepts connections after bind).
   while (!server_->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -279,7 +260,8 @@ std::string FakeGameServer::origin() const {
 
 std::vector<int> FakeGameServer::client_ports() const {
   std::vector<int> ports;
-  for_each_socket(-1, port_, [&](int, int local) { ports.push_back(local); });
+  for (const ProcessSocket& s : process_sockets())
+    if (s.peer_port == port_) ports.push_back(s.local_port);
   return ports;
 }
 

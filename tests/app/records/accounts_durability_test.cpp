@@ -5,9 +5,7 @@
 #include <fcntl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <poll.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -22,9 +20,8 @@
 #include "app/records/log.h"
 #include "app/records/settings_defaults.h"
 #include "tests/app/records/test_keys.h"
+#include "tests/support/child_process.h"
 #include "tests/support/temp_dir.h"
-
-extern char** environ;
 
 namespace omra {
 namespace {
@@ -32,63 +29,10 @@ namespace {
 using ::testing::HasSubstr;
 using ::testing::StartsWith;
 
-pid_t spawn_child(const std::vector<std::string>& args, int stdout_fd = -1) {
-  std::vector<char*> argv;
-  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  if (stdout_fd >= 0) posix_spawn_file_actions_adddup2(&actions, stdout_fd, 1);
-  pid_t pid = -1;
-  const int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  return rc == 0 ? pid : -1;
-}
-
-int wait_child(pid_t pid) {
-  int status = 0;
-  while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-  }
-  return status;
-}
-
-struct ChildRun {
-  bool finished = false;  // within the time limit
-  int status = 0;
-  std::string printed;
-};
-
-// Runs the child with its standard output read until it ends or the limit passes, then killed.
-ChildRun run_with_limit(const std::vector<std::string>& args, std::chrono::seconds limit) {
-  ChildRun run;
-  int pipe_fds[2];
-  if (::pipe(pipe_fds) != 0) return run;
-  const pid_t pid = spawn_child(args, pipe_fds[1]);
-  ::close(pipe_fds[1]);
-  if (pid <= 0) {
-    ::close(pipe_fds[0]);
-    return run;
-  }
-  const auto deadline = std::chrono::steady_clock::now() + limit;
-  char buf[4096];
-  for (;;) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-        deadline - std::chrono::steady_clock::now());
-    if (left.count() <= 0) break;
-    pollfd p{pipe_fds[0], POLLIN, 0};
-    if (::poll(&p, 1, static_cast<int>(left.count())) <= 0) continue;
-    const ssize_t n = ::read(pipe_fds[0], buf, sizeof buf);
-    if (n <= 0) {
-      run.finished = true;
-      break;
-    }
-    run.printed.append(buf, static_cast<std::size_t>(n));
-  }
-  ::close(pipe_fds[0]);
-  if (!run.finished) ::kill(pid, SIGKILL);
-  run.status = wait_child(pid);
-  return run;
-}
+using test::ChildRun;
+using test::run_child;
+using test::spawn_child;
+using test::wait_child;
 
 class AccountsDurability : public ::testing::Test {
  protected:
@@ -199,7 +143,7 @@ TEST(AccountsStartUp, NeverHangsOnWhatLiesInPlaceOfTheFile) {
     test::TempDir dir;
     c.make(dir);
     const ChildRun run =
-        run_with_limit({OMRA_SAVE_LOOP, dir.path().string(), "load"}, std::chrono::seconds(60));
+        run_child({OMRA_SAVE_LOOP, dir.path().string(), "load"}, std::chrono::seconds(60));
     ASSERT_TRUE(run.finished) << "still loading after the time limit";
     ASSERT_TRUE(WIFEXITED(run.status));
     EXPECT_EQ(WEXITSTATUS(run.status), 0);

@@ -1,0 +1,59 @@
+#include "tests/support/descriptors.h"
+
+#include <dirent.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+
+namespace omra::test {
+namespace {
+
+int port_of(const sockaddr_storage& a) {
+  if (a.ss_family == AF_INET) return ntohs(reinterpret_cast<const sockaddr_in&>(a).sin_port);
+  if (a.ss_family == AF_INET6) return ntohs(reinterpret_cast<const sockaddr_in6&>(a).sin6_port);
+  return -1;
+}
+
+}  // namespace
+
+std::vector<ProcessSocket> process_sockets() {
+  std::vector<int> fds;
+  if (DIR* dir = opendir("/proc/self/fd")) {
+    while (const dirent* e = readdir(dir))
+      if (e->d_name[0] != '.') fds.push_back(std::atoi(e->d_name));
+    closedir(dir);
+  }
+  std::vector<ProcessSocket> sockets;
+  for (const int fd : fds) {
+    struct stat st {};
+    if (fstat(fd, &st) != 0 || !S_ISSOCK(st.st_mode)) continue;
+    ProcessSocket s;
+    s.fd = fd;
+    sockaddr_storage local{}, peer{};
+    socklen_t ll = sizeof local, pl = sizeof peer;
+    if (getsockname(fd, reinterpret_cast<sockaddr*>(&local), &ll) == 0) {
+      s.family = local.ss_family;
+      s.local_port = port_of(local);
+    }
+    if (getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &pl) == 0) s.peer_port = port_of(peer);
+    int accepting = 0;
+    socklen_t al = sizeof accepting;
+    s.listening = getsockopt(fd, SOL_SOCKET, SO_ACCEPTCONN, &accepting, &al) == 0 && accepting;
+    sockets.push_back(s);
+  }
+  return sockets;
+}
+
+SocketCounts count_sockets(int server_port) {
+  SocketCounts counts;
+  for (const ProcessSocket& s : process_sockets()) {
+    if (s.family == AF_UNIX) ++counts.unix_sockets;
+    if ((s.family == AF_INET || s.family == AF_INET6) && s.peer_port == server_port)
+      ++counts.tcp_to_port;
+  }
+  return counts;
+}
+
+}  // namespace omra::test
