@@ -120,12 +120,22 @@ class SpareDescriptors {
   rlimit saved_{};
 };
 
+// No connection of an earlier case is still being closed, by either end: one that closes later
+// would free a descriptor below the lowered limit.
+bool settled(const FakeGameServer& server) {
+  for (const test::ProcessSocket& s : test::process_sockets())
+    if (s.peer_port >= 0 && (s.local_port == server.port() || s.peer_port == server.port()))
+      return false;
+  return true;
+}
+
 TEST(DescriptorShortage, IsReportedAsThisMachinesLimitAndNothingIsSent) {
   FakeGameServer server;
   // None spare: the transfer's wake-up pair fails; two: its connection does.
   for (const int spare : {0, 2}) {
     for (const bool is_read : {true, false}) {
       SCOPED_TRACE(testing::Message() << "spare " << spare << (is_read ? " read" : " write"));
+      ASSERT_TRUE(test::eventually([&] { return settled(server); }));
       const auto c = new_client(test::test_options(server));
       Result<Json> r = ClientError{ErrorKind::network, ""};
       std::size_t limit = 0;

@@ -244,9 +244,11 @@ TEST_F(HttpRequest, OverCapHeadersFail) {
 // stands for a number that changes from run to run (a port, a time).
 TEST_F(HttpRequest, EachFailureReadsAsItsKindSays) {
   auto o = test::test_options(server_);
-  o.request_timeout = std::chrono::milliseconds(300);
   o.max_reply_bytes = 1 << 20;
   const auto c = client(o);
+  // Only the time-outs are waited for: a loaded machine may take longer over the others.
+  o.request_timeout = std::chrono::milliseconds(300);
+  const auto impatient = client(o);
   int gone_port = 0;
   {
     FakeGameServer gone;
@@ -298,8 +300,8 @@ TEST_F(HttpRequest, EachFailureReadsAsItsKindSays) {
       {"a read to a closed port", read(*nowhere, "/r"), ErrorKind::network, refused},
       // Nothing left, so not a lost write.
       {"a write to a closed port", write(*nowhere, "/w"), ErrorKind::network, refused},
-      {"a read timed out", read(*c, "/slow"), ErrorKind::network, "Lỗi mạng: " + timed_out},
-      {"a write timed out", write(*c, "/slow"), ErrorKind::lost_write,
+      {"a read timed out", read(*impatient, "/slow"), ErrorKind::network, "Lỗi mạng: " + timed_out},
+      {"a write timed out", write(*impatient, "/slow"), ErrorKind::lost_write,
        lost + timed_out + not_resent},
       {"a read dropped", read(*c, "/drop"), ErrorKind::network,
        "Lỗi mạng: Empty reply from server"},
