@@ -9,6 +9,7 @@
 
 #include "data/embedded.h"
 #include "ui_main/toolkit/glyph_ranges.h"
+#include "ui_main/toolkit/shapeless_glyphs.h"
 
 OMRA_DECLARE_BLOB(noto)
 OMRA_DECLARE_BLOB(noto_bold)
@@ -116,6 +117,7 @@ UiFonts build_ui_fonts(ImFontAtlas& atlas) {
   }
   atlas.Build();
   for (const PlusGlyph& g : pluses) draw_plus(atlas, g);
+  for (ImFont* font : atlas.Fonts) add_shapeless_glyphs(*font);
   return f;
 }
 

@@ -25,9 +25,10 @@ struct UiFonts {
 
 // Adds every font to the atlas, each as noto, noto_bold, tahoma and the fallback merged in this
 // order so the first that has a glyph wins (the strong ones start with noto_bold), then builds
-// the atlas and draws the glyphs no font has. The fonts that show texts from the server (body,
-// strong, log and chat sizes) also hold the fallback's emoji blocks. The font files stay owned
-// by the program.
+// the atlas, draws the glyphs no font has and gives the characters without a shape of their own
+// empty glyphs (shapeless_glyphs.h). The fonts that show texts from the server (body, strong,
+// log and chat sizes) also hold the fallback's emoji blocks. The font files stay owned by the
+// program.
 UiFonts build_ui_fonts(ImFontAtlas& atlas);
 
 // The fonts of the current context's atlas, as build_ui_fonts gave them; all null before.
