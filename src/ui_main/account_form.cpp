@@ -35,11 +35,8 @@ void account_form_ui(AppState& app) {
   ImGui::InputText("##add_password", &app.add_password, ImGuiInputTextFlags_Password);
 
   ui::form_label(text::kServer, column);
-  ImGui::SetNextItemWidth(kFieldWidth);
-  if (ImGui::BeginCombo("##add_server", server_label(app.add_server).c_str())) {
-    server_options_ui(app.add_server);
-    ImGui::EndCombo();
-  }
+  ui::combo_box("##add_server", server_label(app.add_server), kFieldWidth,
+                [&] { server_options_ui(app.add_server); });
   ImGui::PopStyleVar();
 }
 

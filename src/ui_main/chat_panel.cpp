@@ -24,11 +24,7 @@ void chat_header_ui(const std::optional<ChatLink>& link, const std::optional<std
                     std::string& tab) {
   ui::strong_text(chat_text::kTitle, colour::kAmber);
   ImGui::SameLine();
-  ImGui::SetNextItemWidth(120);
-  if (ImGui::BeginCombo("##chat_tab", tab.c_str())) {
-    chat_tab_options_ui(tab);
-    ImGui::EndCombo();
-  }
+  ui::combo_box("##chat_tab", tab, 120, [&] { chat_tab_options_ui(tab); });
   ImGui::SameLine();
   ui::text(chat_status_text(link, key), colour::kGreyBrown);
 }

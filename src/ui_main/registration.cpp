@@ -6,6 +6,7 @@
 #include <imgui_stdlib.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "app/lord_tables.h"
 #include "ui_main/server_table.h"
@@ -18,13 +19,8 @@ namespace {
 constexpr float kFieldWidth = 250.0f;
 constexpr float kGridSpacing = 8.0f;
 
-template <class Options>
-void combo(const char* id, const std::string& shown, Options&& options) {
-  ImGui::SetNextItemWidth(kFieldWidth);
-  if (ImGui::BeginCombo(id, shown.c_str())) {
-    options();
-    ImGui::EndCombo();
-  }
+void combo(const char* id, const std::string& shown, const std::function<void()>& options) {
+  ui::combo_box(id, shown, kFieldWidth, options);
 }
 
 void option(const std::string& label, std::int64_t value, std::int64_t& target) {
