@@ -261,6 +261,53 @@ TEST(WindowSize, TheOverviewStaysReachableAtTheSmallestSize) {
   }
 }
 
+// The windows over the main window at its smallest size: the registration window, the account
+// menu and a tooltip are filled opaque, and the registration window stays inside the main
+// window, also when it is moved past the edge or made larger.
+TEST(WindowsOver, AreOpaqueAndTheRegistrationWindowStaysInside) {
+  test::HeadlessUi ui(true, ImVec2(1024, 640));
+  std::unique_ptr<AppState> app = app_with({{"an", "s1"}});
+  const auto body = [&] {
+    FrameContext fc;
+    update(*app, fc);
+  };
+  const ImRect display(ImVec2(0, 0), ImVec2(1024, 640));
+  const char* title = "ĐĂNG KÝ TÀI KHOẢN";
+  // The fill is the first shape of a window's draw list.
+  auto opaque = [](const ImGuiWindow* w) {
+    return w != nullptr && w->DrawList->VtxBuffer.Size > 0 &&
+           (w->DrawList->VtxBuffer[0].col >> IM_COL32_A_SHIFT) == 0xFFu;
+  };
+  auto registration = [&] { return ImGui::FindWindowByName(title); };
+
+  app->register_open = true;
+  ui.settle(body);
+  ASSERT_NE(registration(), nullptr);
+  EXPECT_TRUE(opaque(registration()));
+  EXPECT_TRUE(display.Contains(registration()->Rect()));
+  ImGui::SetWindowPos(title, ImVec2(800, 500));
+  ImGui::SetWindowSize(title, ImVec2(1100, 700));
+  ui.settle(body);
+  EXPECT_TRUE(display.Contains(registration()->Rect()));
+  ASSERT_FALSE(ui.items("##reg_user").empty());
+  EXPECT_TRUE(display.Contains(ui.items("##reg_user")[0].rect));
+  app->register_open = false;
+
+  ui.move_mouse(*ui.centre_of("an"));
+  ui.settle(body);
+  EXPECT_TRUE(opaque(ImGui::FindWindowByName("##Tooltip_00"))) << "the row's hover";
+  ASSERT_TRUE(ui.click("an", body, 1));
+  ui.settle(body);
+  const ImGuiWindow* menu = nullptr;
+  for (const ImGuiWindow* w : GImGui->Windows)
+    if (w->Active && (w->Flags & ImGuiWindowFlags_Popup) != 0 &&
+        (w->Flags & ImGuiWindowFlags_Tooltip) == 0)
+      menu = w;
+  ASSERT_NE(menu, nullptr) << "the row menu did not open";
+  EXPECT_TRUE(opaque(menu));
+  EXPECT_TRUE(display.Contains(menu->Rect()));
+}
+
 TEST_F(Window, ChatLinkFollowsTheSelectedLoginAndStopsOnLogout) {
   test::GameOrigin origin;  // the link tries the loopback server, never the outside
   ui.settle(body());
