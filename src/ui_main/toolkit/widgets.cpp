@@ -43,6 +43,22 @@ void text(std::string_view s, colour::Rgba colour, ImFont* font) {
   if (font != nullptr) ImGui::PopFont();
 }
 
+void room_below_last_line(std::string_view s, ImFont* font) {
+  ImFont* f = font_or_current(font);
+  float lowest = 0;
+  const char* p = s.data();
+  const char* end = s.data() + s.size();
+  while (p < end) {
+    unsigned c = 0;
+    const int n = ImTextCharFromUtf8(&c, p, end);
+    if (n <= 0) break;
+    p += n;
+    const ImFontGlyph* g = f->FindGlyph(static_cast<ImWchar>(c));
+    if (g != nullptr && g->Visible) lowest = std::max(lowest, g->Y1);
+  }
+  ImGui::Dummy(ImVec2(0.0f, std::max(lowest - f->FontSize, 0.0f)));
+}
+
 void form_label(std::string_view label, float column) {
   ImGui::AlignTextToFramePadding();
   text(label, colour::kFormLabel);

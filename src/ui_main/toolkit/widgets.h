@@ -25,6 +25,11 @@ void strong_text(std::string_view s, colour::Rgba colour);
 // Wrapped at the available width.
 void wrapped_text(std::string_view s, colour::Rgba colour, ImFont* font = nullptr);
 
+// After the last line of a list that keeps to its end: room for what the line's glyphs in
+// `font` hang below its height (descenders, dots below, emoji) and the spacing under that, or
+// the line's lowest rows are cut off at the end.
+void room_below_last_line(std::string_view line, ImFont* font);
+
 // Left column of a form grid: the label in the form colour, then the cursor at the field column.
 void form_label(std::string_view label, float column);
 
