@@ -12,6 +12,7 @@ inline constexpr std::string_view kAppName = "Auto OMRA";
 // Top bar.
 inline constexpr std::string_view kOpenWeb = "🌐 Mở web game";
 inline constexpr std::string_view kSaveConfig = "💾 Lưu cấu hình";
+inline constexpr std::string_view kOpenWebFailed = "✖ Không mở được web game: {}.";
 
 // Side panel groups.
 inline constexpr std::string_view kGroupLogin = "ĐĂNG NHẬP / ĐĂNG KÝ";

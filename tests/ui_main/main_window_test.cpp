@@ -25,7 +25,10 @@ class Window : public ::testing::Test {
   std::function<void()> body() {
     return [this] {
       FrameContext fc;
-      fc.open_url = [this](const std::string& url) { opened.push_back(url); };
+      fc.open_url = [this](const std::string& url) {
+        opened.push_back(url);
+        return browser_starts;
+      };
       update(*app, fc);
       repaint_after = fc.repaint_after;
     };
@@ -37,6 +40,7 @@ class Window : public ::testing::Test {
   test::HeadlessUi ui;
   std::unique_ptr<AppState> app = app_with({{"an", "s1"}, {"bình", "s2"}, {"chi", "e1"}});
   std::vector<std::string> opened;
+  bool browser_starts = true;
   double repaint_after = 0;
 };
 
@@ -190,6 +194,19 @@ TEST_F(Window, OpenWebGameAsksTheShell) {
   ASSERT_TRUE(click("🌐 Mở web game"));
   ASSERT_EQ(opened.size(), 1u);
   EXPECT_EQ(opened[0], endpoints().web_origin);
+  EXPECT_EQ(test::count_lines_containing(*app, "✖"), 0u);
+}
+
+TEST_F(Window, ABrowserThatDoesNotStartIsAnUntaggedLogLine) {
+  browser_starts = false;
+  ui.settle(body());
+  ASSERT_TRUE(click("🌐 Mở web game"));
+  ASSERT_EQ(opened.size(), 1u);
+  const std::vector<std::string> lines = test::log_lines(*app);
+  ASSERT_EQ(lines.size(), 1u);
+  // "[hh:mm:ss] " and the line, without an account tag.
+  EXPECT_EQ(lines[0].substr(lines[0].find(']') + 2),
+            "✖ Không mở được web game: xdg-open không chạy được.");
 }
 
 TEST_F(Window, StopAllButtonLogs) {
