@@ -139,6 +139,23 @@ TEST_F(Window, TypingInTheFormThenLogin) {
   EXPECT_TRUE(origin.server.wait_for(builtin_endpoints().path("portal_login"), 1));
 }
 
+// Enter in either field of the form presses "Đăng nhập".
+TEST_F(Window, EnterInTheFormLogsIn) {
+  test::GameOrigin origin;
+  for (const char* field : {"##add_user", "##add_password"}) {
+    SCOPED_TRACE(field);
+    app = app_with({});
+    app->add_user = "lan";
+    ui.settle(body());
+    ASSERT_TRUE(click(field));
+    ui.key(ImGuiKey_Enter, body());
+    ASSERT_EQ(app->accounts.size(), 1u);
+    EXPECT_EQ(app->accounts[0]->user, "lan");
+    EXPECT_EQ(app->selected, 0u);
+  }
+  EXPECT_TRUE(origin.server.wait_for(builtin_endpoints().path("portal_login"), 2));
+}
+
 TEST_F(Window, ServerComboWritesTheCode) {
   ui.settle(body());
   const auto combo = ui.centre_in_window("##side_panel", "##add_server");
@@ -171,6 +188,23 @@ TEST_F(Window, RegistrationWindowOpensTypesAndRegisters) {
   EXPECT_EQ(count_lines_ending(*app, "] Đang đăng ký tài khoản mới ..."), 1u);
   ui.settle(body());
   EXPECT_TRUE(ui.items("##reg_name").empty());
+}
+
+// Enter in each text field of the registration window presses its "Đăng ký".
+TEST_F(Window, EnterInTheRegistrationWindowRegisters) {
+  test::GameOrigin origin;
+  for (const char* field : {"##reg_user", "##reg_password", "##reg_name"}) {
+    SCOPED_TRACE(field);
+    app = app_with({});
+    app->reg_user = "mới";
+    app->register_open = true;
+    ui.settle(body());
+    ASSERT_TRUE(click(field));
+    ui.key(ImGuiKey_Enter, body());
+    EXPECT_FALSE(app->register_open);
+    ASSERT_EQ(app->accounts.size(), 1u);
+    EXPECT_EQ(count_lines_ending(*app, "] Đang đăng ký tài khoản mới ..."), 1u);
+  }
 }
 
 TEST_F(Window, RegistrationWindowCloseButton) {
