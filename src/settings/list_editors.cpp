@@ -122,11 +122,8 @@ bool building_add_ui(std::string_view task, std::vector<BuildingEntry>& entries,
   const std::string shown =
       fill_template(list_text::kAddShown, {name == names.end() ? std::string() : name->second});
   const std::string id = "##nha_add_" + std::string(task);
-  ImGui::SetNextItemWidth(200);
-  if (ImGui::BeginCombo(id.c_str(), shown.c_str())) {
-    building_add_options_ui(candidates, working, chosen);
-    ImGui::EndCombo();
-  }
+  ui::combo_box(id.c_str(), shown, 200,
+                [&] { building_add_options_ui(candidates, working, chosen); });
   ImGui::SameLine();
   if (!settings_ui::card_button(u(list_text::kAdd).c_str())) return false;
   const bool listed = std::any_of(entries.begin(), entries.end(),

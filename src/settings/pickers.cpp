@@ -2,12 +2,13 @@
 
 #include <imgui.h>
 
-#include <algorithm>
+#include <functional>
 
 #include "anh/image_texture.h"
 #include "settings/param_values.h"
 #include "settings/settings_widgets.h"
 #include "settings/slots.h"
+#include "ui_main/toolkit/widgets.h"
 
 namespace omra {
 namespace {
@@ -19,23 +20,6 @@ void draw_portrait(const std::optional<ImageKey>& key, const SettingsData& data)
   if (!key || !data.portrait) return;
   data.portrait(*key);
   ImGui::SameLine();
-}
-
-// The shown entry's portrait in front of its box, in a place of its own that stays when the
-// entry has none, so the box never moves as entries change; `reserve` when any entry of the
-// list has one. Returns the width taken.
-float portrait_slot(const std::optional<ImageKey>& key, bool reserve, const SettingsData& data) {
-  if (!data.portrait || (!key && !reserve)) return 0;
-  const float start = ImGui::GetCursorScreenPos().x;
-  float used = 0;
-  if (key) {
-    data.portrait(*key);
-    used = ImGui::GetItemRectMax().x - start;
-    ImGui::SameLine(0, 0);
-  }
-  if (used < kPortraitSize) ImGui::Dummy(ImVec2(kPortraitSize - used, kPortraitSize));
-  ImGui::SameLine();
-  return std::max(used, kPortraitSize) + ImGui::GetStyle().ItemSpacing.x;
 }
 
 std::string join_id(std::initializer_list<std::string_view> parts) {
@@ -52,22 +36,24 @@ std::string join_id(std::initializer_list<std::string_view> parts) {
 void choice_param_ui(const ChoiceOptions& options, const Json& current, Json& working,
                      std::string_view task, std::string_view key, const SettingsData& data) {
   const Shown shown = choice_shown(options, current);
-  const bool portraits = std::any_of(options.begin(), options.end(),
-                                     [](const ChoiceOption& o) { return o.portrait.has_value(); });
-  // Portrait and box together stay inside the row's editor box.
-  const float taken = portrait_slot(shown.portrait, portraits, data);
   const std::string id = "##" + join_id({"chon", task, key});
-  ImGui::SetNextItemWidth(std::min(kChoiceBoxWidth, settings_ui::kEditorWidth - taken));
-  if (!ImGui::BeginCombo(id.c_str(), shown.text.c_str())) return;
-  for (std::size_t i = 0; i < options.size(); ++i) {
-    const ChoiceOption& o = options[i];
-    ImGui::PushID(static_cast<int>(i));
-    draw_portrait(o.portrait, data);
-    if (ImGui::Selectable(o.label.c_str(), json_equal(o.value, current)))
-      set_ts_value(working, task, key, o.value);
-    ImGui::PopID();
-  }
-  ImGui::EndCombo();
+  // The portrait sits inside the box, in front of its text, so the box starts where the other
+  // editors of the card start, with or without one.
+  std::function<void()> portrait;
+  if (shown.portrait && data.portrait) portrait = [&] { data.portrait(*shown.portrait); };
+  ui::combo_box(
+      id.c_str(), shown.text, kChoiceBoxWidth,
+      [&] {
+        for (std::size_t i = 0; i < options.size(); ++i) {
+          const ChoiceOption& o = options[i];
+          ImGui::PushID(static_cast<int>(i));
+          draw_portrait(o.portrait, data);
+          if (ImGui::Selectable(o.label.c_str(), json_equal(o.value, current)))
+            set_ts_value(working, task, key, o.value);
+          ImGui::PopID();
+        }
+      },
+      portrait);
 }
 
 void id_combo(const std::string& id, const GeneralChoices& generals, std::int64_t& slot,
@@ -75,18 +61,17 @@ void id_combo(const std::string& id, const GeneralChoices& generals, std::int64_
   const Shown shown = general_shown(generals, slot);
   draw_portrait(shown.portrait, data);
   const std::string label = "##" + id;
-  ImGui::SetNextItemWidth(kGeneralBoxWidth);
-  if (!ImGui::BeginCombo(label.c_str(), shown.text.c_str())) return;
-  if (ImGui::Selectable(std::string(slot_text::kEmpty).c_str(), slot < 0)) slot = -1;
-  for (std::size_t i = 0; i < generals.size(); ++i) {
-    const GeneralChoice& g = generals[i];
-    ImGui::PushID(static_cast<int>(i));
-    draw_portrait(make_image_key(g.gioi, g.icon), data);
-    const bool selected = g.gi == slot;
-    if (ImGui::Selectable(g.label.c_str(), selected) && !selected) slot = g.gi;
-    ImGui::PopID();
-  }
-  ImGui::EndCombo();
+  ui::combo_box(label.c_str(), shown.text, kGeneralBoxWidth, [&] {
+    if (ImGui::Selectable(std::string(slot_text::kEmpty).c_str(), slot < 0)) slot = -1;
+    for (std::size_t i = 0; i < generals.size(); ++i) {
+      const GeneralChoice& g = generals[i];
+      ImGui::PushID(static_cast<int>(i));
+      draw_portrait(make_image_key(g.gioi, g.icon), data);
+      const bool selected = g.gi == slot;
+      if (ImGui::Selectable(g.label.c_str(), selected) && !selected) slot = g.gi;
+      ImGui::PopID();
+    }
+  });
 }
 
 void general_slots_ui(const Json& descriptor, const Json& current, Json& working,

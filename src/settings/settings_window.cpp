@@ -10,12 +10,16 @@
 #include "app/registry.h"
 #include "app/save_accounts.h"
 #include "settings/sections.h"
-#include "settings/settings_placement.h"
 #include "settings/settings_state.h"
 #include "ui_main/toolkit/format.h"
+#include "ui_main/toolkit/window_placement.h"
 
 namespace omra {
 namespace {
+
+// Where the main window is large enough; else as large as it.
+constexpr float kWindowWidth = 980;
+constexpr float kWindowHeight = 620;
 
 void show_window(AppState& app, const std::string& tag, Json& working,
                  const GeneralChoices& generals, const Json* player, bool& save, bool& close,
@@ -23,9 +27,7 @@ void show_window(AppState& app, const std::string& tag, Json& working,
   // The title shows the account; the fixed part after "###" keeps one window identity.
   const std::string title =
       fill_template(section_text::kWindowTitle, {tag}) + "###omra_settings_window";
-  place_settings_window(title.c_str());
-  // Opaque: the log lines behind must not show through the editors.
-  ImGui::SetNextWindowBgAlpha(1.0f);
+  ui::place_inside_main_window(title.c_str(), ImVec2(kWindowWidth, kWindowHeight));
   bool open = true;
   if (ImGui::Begin(title.c_str(), &open, ImGuiWindowFlags_NoCollapse))
     settings_window_ui(app, working, generals, player, save, close, data);

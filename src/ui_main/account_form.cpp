@@ -26,21 +26,22 @@ void account_form_ui(AppState& app) {
                                  ImGui::CalcTextSize(text::kServer.data()).x}) +
                        kGridSpacing + ImGui::GetStyle().WindowPadding.x;
 
+  // Enter in either field presses "Đăng nhập".
+  bool enter = false;
   ui::form_label(text::kUser, column);
   ImGui::SetNextItemWidth(kFieldWidth);
-  ImGui::InputText("##add_user", &app.add_user);
+  enter |= ImGui::InputText("##add_user", &app.add_user, ImGuiInputTextFlags_EnterReturnsTrue);
 
   ui::form_label(text::kPassword, column);
   ImGui::SetNextItemWidth(kFieldWidth);
-  ImGui::InputText("##add_password", &app.add_password, ImGuiInputTextFlags_Password);
+  enter |= ImGui::InputText("##add_password", &app.add_password,
+                            ImGuiInputTextFlags_Password | ImGuiInputTextFlags_EnterReturnsTrue);
 
   ui::form_label(text::kServer, column);
-  ImGui::SetNextItemWidth(kFieldWidth);
-  if (ImGui::BeginCombo("##add_server", server_label(app.add_server).c_str())) {
-    server_options_ui(app.add_server);
-    ImGui::EndCombo();
-  }
+  ui::combo_box("##add_server", server_label(app.add_server), kFieldWidth,
+                [&] { server_options_ui(app.add_server); });
   ImGui::PopStyleVar();
+  if (enter) press_form_login(app);
 }
 
 void account_form_buttons_ui(AppState& app) {

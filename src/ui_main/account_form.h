@@ -13,7 +13,7 @@ bool press_form_login(AppState& app);
 // "Đăng ký": copies the form into the registration fields and opens the window.
 void press_form_register(AppState& app);
 
-// Drawing.
+// Drawing. Enter in the form's user or password field presses "Đăng nhập".
 void account_form_ui(AppState& app);
 void account_form_buttons_ui(AppState& app);
 

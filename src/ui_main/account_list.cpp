@@ -4,8 +4,11 @@
 
 #include <imgui.h>
 
+#include <algorithm>
+
 #include "ui_main/texts.h"
 #include "ui_main/toolkit/fonts.h"
+#include "ui_main/toolkit/format.h"
 #include "ui_main/toolkit/widgets.h"
 
 namespace omra {
@@ -39,15 +42,12 @@ void account_list_ui(AppState& app, std::optional<PendingAction>& pending) {
     // Rows are told apart by position: the file may list the same account twice.
     ImGui::PushID(static_cast<int>(i));
 
-    ImGui::PushFont(ui::font_or_current(ui_fonts().strong));
-    ImGui::PushStyleColor(ImGuiCol_Text, row.user_colour);
-    const bool clicked =
-        ImGui::Selectable(row.user.c_str(), app.selected == i, 0, ImVec2(kUserWidth, kRowHeight));
-    ImGui::PopStyleColor();
-    ImGui::PopFont();
-    if (ImGui::IsItemHovered()) ImGui::SetTooltip("%s", text::kRowHover.data());
+    const std::string tag = account_tag(row.user, row.server);
+    const bool clicked = ui::selectable_cell(
+        row.user, app.selected == i, ImVec2(kUserWidth, kRowHeight), row.user_colour,
+        ui_fonts().strong, fill_template(text::kRowHoverWithTag, {tag, text::kRowHover}));
     if (ImGui::BeginPopupContextItem("account_menu")) {
-      account_menu_ui(account_tag(row.user, row.server), i, pending);
+      account_menu_ui(tag, i, pending);
       ImGui::EndPopup();
     }
 
@@ -55,7 +55,7 @@ void account_list_ui(AppState& app, std::optional<PendingAction>& pending) {
     ui::cell_text(row.server, row.server_colour, ImVec2(kServerWidth, kRowHeight), false);
     ImGui::SameLine();
     ui::cell_text(row.status, row.status_colour,
-                  ImVec2(ImGui::CalcTextSize(row.status.c_str()).x, kRowHeight), false);
+                  ImVec2(std::max(ImGui::GetContentRegionAvail().x, 1.0f), kRowHeight), false);
     ImGui::PopID();
 
     if (clicked) select_row(app, i);

@@ -5,6 +5,7 @@
 #include "app/startup.h"
 #include "ui_main/texts.h"
 #include "ui_main/toolkit/fonts.h"
+#include "ui_main/toolkit/theme.h"
 #include "ui_main/toolkit/window_icon.h"
 
 namespace omra {
@@ -28,7 +29,7 @@ void prepare_toolkit(ImGuiContext* ctx) {
   const UiFonts fonts = build_ui_fonts(*io.Fonts);
   set_ui_fonts(fonts);
   io.FontDefault = fonts.body;
-  ImGui::StyleColorsDark();
+  ui::apply_theme();
 }
 
 FrameFn create_app(ImGuiContext* ctx, SettingsStep settings_window) {

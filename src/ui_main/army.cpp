@@ -31,8 +31,8 @@ void army_cell_ui(const ArmyCell& cell) {
   ImGui::BeginGroup();
   ui::cell_text(cell.label, colour::kLabelBlue, ImVec2(kArmyLabelWidth, kArmyHeight), true);
   ImGui::SameLine(0.0f, 4.0f);
-  ui::value_box(cell.count, ImVec2(kArmyBoxWidth, kArmyHeight), cell.box, 2.0f, colour::kInk,
-                ui_fonts().size11);
+  ui::figure_box(cell.count, cell.shorter, ImVec2(kArmyBoxWidth, kArmyHeight), cell.box, 2.0f,
+                 colour::kInk, ui_fonts().size11);
   ImGui::EndGroup();
 }
 

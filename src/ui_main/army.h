@@ -24,7 +24,8 @@ struct ArmyCell {
   std::string label;  // "name:"
   std::string count;  // grouped in thousands
   colour::Rgba box = 0;
-  bool ends_row = false;  // the grid row ends after this cell
+  bool ends_row = false;             // the grid row ends after this cell
+  std::vector<std::string> shorter;  // the count's shorter forms (shorter_forms)
 };
 
 // One cell per troop of the table, in its order; ids not in the table are not shown.

@@ -31,7 +31,8 @@ std::vector<ArmyCell> army_cells(const ArmyCounts& counts) {
     const auto it = counts.find(static_cast<std::int64_t>(row.id));
     const std::int64_t n = it == counts.end() ? 0 : it->second;
     cells.push_back({fill_template("{}:", {row.name}), group_thousands(n),
-                     n >= 1 ? colour::kGreen : colour::kEmptyBox, (i + 1) % kArmyColumns == 0});
+                     n >= 1 ? colour::kGreen : colour::kEmptyBox, (i + 1) % kArmyColumns == 0,
+                     shorter_forms("{}", {n})});
   }
   return cells;
 }

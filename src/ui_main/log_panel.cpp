@@ -47,6 +47,7 @@ void log_list_ui(const std::vector<std::string>& lines) {
                     ImGuiWindowFlags_NoSavedSettings);
   ImFont* f = ui_fonts().size11_5;
   for (const std::string& line : lines) ui::wrapped_text(line, colour::kInk, f);
+  if (!lines.empty()) ui::room_below_last_line(lines.back(), f);
   ImGui::SetScrollHereY(1.0f);
   ImGui::EndChild();
   ImGui::PopStyleColor();

@@ -20,6 +20,7 @@
 #include "ui_main/texts.h"
 #include "ui_main/toolkit/format.h"
 #include "ui_main/toolkit/widgets.h"
+#include "ui_main/toolkit/window_placement.h"
 #include "ui_main/top_bar.h"
 
 namespace omra {
@@ -83,10 +84,7 @@ void side_panel_ui(AppState& app) {
 
 void registration_window(AppState& app) {
   if (!app.register_open) return;
-  const ImVec2 display = ImGui::GetIO().DisplaySize;
-  ImGui::SetNextWindowSize(ImVec2(500, 380), ImGuiCond_FirstUseEver);
-  ImGui::SetNextWindowPos(ImVec2(display.x / 2, display.y / 2), ImGuiCond_FirstUseEver,
-                          ImVec2(0.5f, 0.5f));
+  ui::place_inside_main_window(text::kRegisterTitle.data(), ImVec2(500, 380));
   bool open = true;
   RegisterClicks clicks;
   if (ImGui::Begin(text::kRegisterTitle.data(), &open,

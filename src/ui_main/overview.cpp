@@ -4,6 +4,8 @@
 
 #include <imgui.h>
 
+#include <algorithm>
+
 #include "ui_main/chat_frame.h"
 #include "ui_main/log_panel.h"
 #include "ui_main/texts.h"
@@ -43,7 +45,16 @@ void overview_panel_ui(AppState& app) {
 }
 
 void online_badge_ui(const BadgeView& badge) {
-  ui::strong_text(badge.name_line, colour::kLabelBlue);
+  // The line keeps to the width of the summary under it: a long name is cut.
+  const float spacing = ImGui::GetStyle().ItemSpacing.x;
+  float rest = ImGui::CalcTextSize(badge.online.c_str()).x + spacing;
+  if (badge.round_line) rest += ImGui::CalcTextSize(badge.round_line->c_str()).x + spacing;
+  ImFont* strong = ui::font_or_current(ui_fonts().strong);
+  const float name =
+      strong->CalcTextSizeA(strong->FontSize, FLT_MAX, 0.0f, badge.name_line.c_str()).x;
+  const float width = std::max(std::min(name, kSummaryWidth - rest), kSummaryWidth / 4);
+  ui::cell_text(badge.name_line, colour::kLabelBlue, ImVec2(width, strong->FontSize), false,
+                strong);
   ImGui::SameLine();
   ui::text(badge.online, colour::kHint);
   if (badge.round_line) {

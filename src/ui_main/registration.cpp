@@ -6,6 +6,7 @@
 #include <imgui_stdlib.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "app/lord_tables.h"
 #include "ui_main/server_table.h"
@@ -18,13 +19,8 @@ namespace {
 constexpr float kFieldWidth = 250.0f;
 constexpr float kGridSpacing = 8.0f;
 
-template <class Options>
-void combo(const char* id, const std::string& shown, Options&& options) {
-  ImGui::SetNextItemWidth(kFieldWidth);
-  if (ImGui::BeginCombo(id, shown.c_str())) {
-    options();
-    ImGui::EndCombo();
-  }
+void combo(const char* id, const std::string& shown, const std::function<void()>& options) {
+  ui::combo_box(id, shown, kFieldWidth, options);
 }
 
 void option(const std::string& label, std::int64_t value, std::int64_t& target) {
@@ -34,12 +30,12 @@ void option(const std::string& label, std::int64_t value, std::int64_t& target) 
 }  // namespace
 
 void register_window_ui(AppState& app, RegisterClicks& clicks) {
-  register_form_ui(app);
+  if (register_form_ui(app)) clicks.register_clicked = true;
   ui::space(12.0f);
   register_buttons_ui(clicks);
 }
 
-void register_form_ui(AppState& app) {
+bool register_form_ui(AppState& app) {
   ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(kGridSpacing, kGridSpacing));
   float column = 0;
   for (std::string_view l : {text::kUser, text::kPassword, text::kServer, text::kLordName,
@@ -48,20 +44,24 @@ void register_form_ui(AppState& app) {
   }
   column += kGridSpacing + ImGui::GetStyle().WindowPadding.x;
 
+  constexpr ImGuiInputTextFlags kEnter = ImGuiInputTextFlags_EnterReturnsTrue;
+  bool enter = false;
   ui::form_label(text::kUser, column);
   ImGui::SetNextItemWidth(kFieldWidth);
-  ImGui::InputText("##reg_user", &app.reg_user);
+  enter |= ImGui::InputText("##reg_user", &app.reg_user, kEnter);
 
   ui::form_label(text::kPassword, column);
   ImGui::SetNextItemWidth(kFieldWidth);
-  ImGui::InputText("##reg_password", &app.reg_password, ImGuiInputTextFlags_Password);
+  enter |=
+      ImGui::InputText("##reg_password", &app.reg_password, ImGuiInputTextFlags_Password | kEnter);
 
   ui::form_label(text::kServer, column);
   combo("##reg_server", server_label(app.reg_server), [&] { server_options_ui(app.reg_server); });
 
   ui::form_label(text::kLordName, column);
   ImGui::SetNextItemWidth(kFieldWidth);
-  ImGui::InputTextWithHint("##reg_name", text::kLordNameHint.data(), &app.reg_name);
+  enter |=
+      ImGui::InputTextWithHint("##reg_name", text::kLordNameHint.data(), &app.reg_name, kEnter);
 
   ui::form_label(text::kGender, column);
   combo("##reg_gender", gender_label(app.reg_gender), [&] { gender_options_ui(app.reg_gender); });
@@ -73,6 +73,7 @@ void register_form_ui(AppState& app) {
   ui::form_label(text::kRegion, column);
   combo("##reg_area", region_label(app.reg_area), [&] { region_options_ui(app.reg_area); });
   ImGui::PopStyleVar();
+  return enter;
 }
 
 void register_buttons_ui(RegisterClicks& clicks) {

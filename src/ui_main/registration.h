@@ -30,8 +30,10 @@ struct RegisterClicks {
   bool register_clicked = false;
   bool close_clicked = false;
 };
+// Enter in a text field of the form counts as a click on "Đăng ký".
 void register_window_ui(AppState& app, RegisterClicks& clicks);
-void register_form_ui(AppState& app);
+// True when Enter was pressed in one of its text fields.
+bool register_form_ui(AppState& app);
 void register_buttons_ui(RegisterClicks& clicks);
 void gender_options_ui(std::int64_t& gender);
 void profession_options_ui(std::int64_t& profession);

@@ -53,11 +53,17 @@ void summary_rows_ui(const SummaryGroup& group) {
     ui::cell_text(fill_template("{}:", {row.label}), colour::kLabelBlue,
                   ImVec2(kLabelWidth, kRowHeight), true, small);
     ImGui::SameLine();
-    ui::value_box(row.value, ImVec2(kBoxWidth, kRowHeight), colour::summary_box(row.colour), 2.0f,
-                  colour::kInk, small);
+    const ImVec2 box(kBoxWidth, kRowHeight);
+    const colour::Rgba fill = colour::summary_box(row.colour);
+    if (row.shorter.empty()) {
+      ui::value_box(row.value, box, fill, 2.0f, colour::kInk, small);
+    } else {
+      ui::figure_box(row.value, row.shorter, box, fill, 2.0f, colour::kInk, small);
+    }
   }
   ImGui::PopStyleVar();
   static_assert(kLabelWidth + 8.0f + kBoxWidth == kColumnWidth);
+  static_assert(kSummaryWidth == 4 * (kColumnWidth + 2 * 6.0f) + 3 * 6.0f);
 }
 
 }  // namespace omra

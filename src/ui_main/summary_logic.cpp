@@ -64,9 +64,25 @@ std::string or_dash(std::string s) {
   return s.empty() ? std::string(text::kDash) : s;
 }
 
-std::size_t array_size(const Json& player, std::string_view key) {
+std::int64_t array_size(const Json& player, std::string_view key) {
   const Json& a = json_member(player, key);
-  return a.is_array() ? a.size() : 0;
+  return a.is_array() ? static_cast<std::int64_t>(a.size()) : 0;
+}
+
+SummaryRow text_row(std::string_view label, std::string value, std::string_view colour) {
+  SummaryRow row;
+  row.label = std::string(label);
+  row.value = std::move(value);
+  row.colour = colour;
+  return row;
+}
+
+// In the thousands form, or `plain` without separators.
+SummaryRow figure_row(std::string_view label, std::int64_t value, std::string_view colour,
+                      bool plain = false) {
+  SummaryRow row = text_row(label, plain ? std::to_string(value) : group_thousands(value), colour);
+  row.shorter = shorter_forms("{}", {value});
+  return row;
 }
 
 }  // namespace
@@ -82,41 +98,43 @@ Summary account_summary(const Json& player) {
                                   : json_i64(player, "morale");
   const std::string shown_level = std::to_string(sat_add(json_i64(player, "level"), 1));
 
-  auto thousands = [&](const Json& v, std::string_view key) {
-    return group_thousands(json_i64(v, key));
-  };
+  const std::int64_t population = json_i64(res, "population");
+  const std::int64_t population_limit = json_i64(player, "populationLimit");
+  SummaryRow people = text_row(
+      "Dân",
+      fill_template("{}/{}", {group_thousands(population), group_thousands(population_limit)}),
+      "grey");
+  people.shorter = shorter_forms("{}/{}", {population, population_limit});
 
   return {{
       {{
-          {"NV", fill_template("{} - {}", {json_string(player, "name"), shown_level}), "grey"},
-          {"Thành", or_dash(json_string(city, "name")), "green"},
-          {"Quan", or_dash(json_string(player, "officialTitle")), "grey"},
-          {"Lực chiến", thousands(player, "power"), "purple"},
-          {"Bang", guild_text(player), "grey"},
+          text_row("NV", fill_template("{} - {}", {json_string(player, "name"), shown_level}),
+                   "grey"),
+          text_row("Thành", or_dash(json_string(city, "name")), "green"),
+          text_row("Quan", or_dash(json_string(player, "officialTitle")), "grey"),
+          figure_row("Lực chiến", json_i64(player, "power"), "purple"),
+          text_row("Bang", guild_text(player), "grey"),
       }},
       {{
-          {"Xu", thousands(player, "money"), "orange"},
-          {"Vàng", thousands(res, "gold"), "green"},
-          {"Bạc", thousands(res, "silver"), "green"},
-          {"Lương", thousands(res, "food"), "grey"},
-          {"Gỗ", thousands(res, "wood"), "grey"},
+          figure_row("Xu", json_i64(player, "money"), "orange"),
+          figure_row("Vàng", json_i64(res, "gold"), "green"),
+          figure_row("Bạc", json_i64(res, "silver"), "green"),
+          figure_row("Lương", json_i64(res, "food"), "grey"),
+          figure_row("Gỗ", json_i64(res, "wood"), "grey"),
       }},
       {{
-          {"Đá", thousands(res, "stone"), "grey"},
-          {"Đồng", thousands(res, "iron"), "grey"},
-          {"Dân",
-           fill_template("{}/{}",
-                         {thousands(res, "population"), thousands(player, "populationLimit")}),
-           "grey"},
-          {"Tâm", std::to_string(morale), "green"},
-          {"Thư", std::to_string(json_i64(player, "reportUnread")), "grey"},
+          figure_row("Đá", json_i64(res, "stone"), "grey"),
+          figure_row("Đồng", json_i64(res, "iron"), "grey"),
+          std::move(people),
+          figure_row("Tâm", morale, "green", true),
+          figure_row("Thư", json_i64(player, "reportUnread"), "grey", true),
       }},
       {{
-          {"Tướng", std::to_string(array_size(player, "generals")), "grey"},
-          {"Túi", std::to_string(array_size(player, "bag")), "grey"},
-          {"Tổng quân", group_thousands(soldier_total(cities)), "peach"},
-          {"Hoạt lực", activity_text(player), "purple"},
-          {"Uy danh", thousands(player, "reputation"), "grey"},
+          figure_row("Tướng", array_size(player, "generals"), "grey", true),
+          figure_row("Túi", array_size(player, "bag"), "grey", true),
+          figure_row("Tổng quân", soldier_total(cities), "peach"),
+          text_row("Hoạt lực", activity_text(player), "purple"),
+          figure_row("Uy danh", json_i64(player, "reputation"), "grey"),
       }},
   }};
 }
@@ -124,7 +142,10 @@ Summary account_summary(const Json& player) {
 Summary blank_summary() {
   Summary s = account_summary(Json::object());
   for (SummaryGroup& g : s) {
-    for (SummaryRow& r : g) r.value = std::string(text::kDash);
+    for (SummaryRow& r : g) {
+      r.value = std::string(text::kDash);
+      r.shorter.clear();
+    }
   }
   return s;
 }

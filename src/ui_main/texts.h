@@ -12,6 +12,7 @@ inline constexpr std::string_view kAppName = "Auto OMRA";
 // Top bar.
 inline constexpr std::string_view kOpenWeb = "🌐 Mở web game";
 inline constexpr std::string_view kSaveConfig = "💾 Lưu cấu hình";
+inline constexpr std::string_view kOpenWebFailed = "✖ Không mở được web game: {}.";
 
 // Side panel groups.
 inline constexpr std::string_view kGroupLogin = "ĐĂNG NHẬP / ĐĂNG KÝ";
@@ -39,6 +40,8 @@ inline constexpr std::string_view kColAccount = "Account";
 inline constexpr std::string_view kColServer = "SV";
 inline constexpr std::string_view kColStatus = "Trạng thái";
 inline constexpr std::string_view kRowHover = "Chuột phải: Cài đặt · Đăng nhập · Đăng xuất · Xoá";
+// The row's hover: the account tag, then kRowHover.
+inline constexpr std::string_view kRowHoverWithTag = "{}\n{}";
 inline constexpr std::string_view kMenuSettings = "⚙ Cài đặt — {}";
 inline constexpr std::string_view kMenuLogin = "Đăng nhập";
 inline constexpr std::string_view kMenuLogout = "Đăng xuất";

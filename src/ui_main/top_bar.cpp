@@ -4,9 +4,12 @@
 
 #include <imgui.h>
 
+#include "app/records/log.h"
 #include "client/endpoints.h"
 #include "ui_main/texts.h"
+#include "ui_main/toolkit/browser.h"
 #include "ui_main/toolkit/fonts.h"
+#include "ui_main/toolkit/format.h"
 #include "ui_main/toolkit/widgets.h"
 
 namespace omra {
@@ -18,8 +21,9 @@ void top_bar_ui(AppState& app, FrameContext& frame) {
 }
 
 void top_buttons_ui(AppState& app, FrameContext& frame) {
-  if (ImGui::Button(text::kOpenWeb.data()) && frame.open_url) {
-    frame.open_url(endpoints().web_origin);
+  if (ImGui::Button(text::kOpenWeb.data()) && frame.open_url &&
+      !frame.open_url(endpoints().web_origin)) {
+    log_line(app.log, std::nullopt, fill_template(text::kOpenWebFailed, {kBrowserNotStarted}));
   }
   ImGui::SameLine();
   if (ImGui::Button(text::kSaveConfig.data())) save_configuration(app);

@@ -54,6 +54,9 @@ TEST(ArmyCells, TableOrderColoursAndRows) {
   EXPECT_EQ(cells[1].count, "-3");  // below 1: grey
   EXPECT_EQ(cells[1].box, 0xffd8d8d8u);
   EXPECT_EQ(cells.size(), 25u);  // an id outside the table adds no cell
+  EXPECT_TRUE(cells[24].shorter.empty());
+  EXPECT_EQ(army_cells({{1000, 1'234'567'890}})[0].shorter,
+            (std::vector<std::string>{"1,23 tỷ", "1,2 tỷ", "1 tỷ"}));
 }
 
 }  // namespace

@@ -1,12 +1,16 @@
 #include "ui_main/chat_panel.h"
 
 #include <gtest/gtest.h>
+#include <imgui_internal.h>
 
 #include <chrono>
+#include <string>
+#include <vector>
 
 #include "app/records/account.h"
 #include "app/records/log.h"
 #include "client/client.h"
+#include "tests/ui_main/toolkit/drawn_glyphs.h"
 #include "tests/ui_main/toolkit/headless_ui.h"
 #include "tests/ui_main/ui_test_support.h"
 #include "ui_main/chat_message.h"
@@ -203,6 +207,49 @@ TEST(ChatPanelUi, ChannelPopupSetsTheTab) {
   for (const std::string_view t : chat_text::kTabs) EXPECT_EQ(ui.items(std::string(t)).size(), 1u);
   ASSERT_TRUE(ui.click("Liên minh", body));
   EXPECT_EQ(tab, "Liên minh");
+}
+
+// A "hello" whose history is shorter than what was shown: the view moves to the new end in that
+// frame and shows the newest line whole, as it does when lines are added.
+TEST(ChatHistoryView, KeepsTheNewestLineInViewWhenTheHistoryShrinksOrGrows) {
+  test::HeadlessUi ui;
+  const test::GlyphReader reader(*ImGui::GetIO().Fonts);
+  std::vector<Json> history;
+  auto fill = [&](int n, const std::string& last) {
+    history.clear();
+    for (int i = 0; i < n; ++i)
+      history.push_back(Json{{"ch", "local"}, {"text", "dòng " + std::to_string(i)}});
+    history.push_back(Json{{"ch", "local"}, {"text", last}});
+  };
+  const std::string tab = "Tất cả";
+  auto body = [&] { test::in_window("overview", [&] { chat_history_ui(history, tab); }); };
+  // The newest line is painted whole inside the view.
+  auto newest_in_view = [&](const std::string& last) {
+    ImGuiWindow* view = nullptr;
+    for (ImGuiWindow* w : GImGui->Windows)
+      if (w->Active && std::string_view(w->Name).find("chat_history") != std::string_view::npos)
+        view = w;
+    if (view == nullptr) return false;
+    const test::Painting p = test::find_painting(reader.glyphs(*view->DrawList), last);
+    return p.found() && p.rect.Min.y >= view->InnerClipRect.Min.y &&
+           p.rect.Max.y <= view->InnerClipRect.Max.y;
+  };
+  for (const int n : {2, 20, 0}) {
+    SCOPED_TRACE(n);
+    fill(40, "mới nhất: gặp nhau ạ");
+    ui.settle(body);
+    ASSERT_TRUE(newest_in_view("mới nhất: gặp nhau ạ"));
+    const std::string last = "sau hello " + std::to_string(n) + ": gặp ạ";
+    fill(n, last);
+    ui.frame(body);
+    EXPECT_TRUE(newest_in_view(last)) << "in the frame the history shrank";
+    ui.settle(body);
+    EXPECT_TRUE(newest_in_view(last));
+  }
+  // New lines are followed from the next frame on.
+  fill(60, "tin mới: gặp ạ");
+  ui.settle(body, 2);
+  EXPECT_TRUE(newest_in_view("tin mới: gặp ạ"));
 }
 
 }  // namespace

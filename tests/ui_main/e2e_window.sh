@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # End to end: the real program under Xvfb against the standalone fake game server.
 # Two accounts with "auto_on_open" on and "loop_min" 0: the first rounds of both show on
-# standard output, a screenshot shows the account list and the log; then, with the window at
-# its smallest size, the first account's settings window opened on its building section
-# ("xd") lies inside the main window with its footer in view (a second screenshot); and closing
-# the window ends the program with status 0, no sanitizer report and accounts.json as it was.
+# standard output, a screenshot shows the account list and the log; once both are stopped, the
+# log sits at its end with its newest line whole (a second screenshot); the registration window
+# opened over the full log is opaque (a third); then, with the window at its smallest size, the
+# first account's settings window opened on its building section ("xd") lies inside the main
+# window with its footer in view (a fourth); and closing the window ends the program with
+# status 0, no sanitizer report and accounts.json as it was.
 #
 # e2e_window.sh <auto-omra> <fake-game-server> <x11_window_tool> <project dir>
 set -euo pipefail
@@ -115,6 +117,106 @@ print("background", background, "green", green, "white", len(white), "ink", ink)
 ok = green > 30 and len(white) > 2000 and ink > 300
 sys.exit(0 if ok else 1)
 PY
+
+# The log at its end, once nothing is added to it: "■ Dừng tất cả" stops both accounts, and
+# after the last rounds end the list stays still. The point clicked follows from the fixed
+# layout at 1280 x 800.
+"$window_tool" click "$title" 158 385 || fail "could not press the stop button"
+for _ in $(seq 100); do grep -q 'Đã dừng auto tất cả' "$work/stdout" && break; sleep 0.1; done
+grep -q 'Đã dừng auto tất cả' "$work/stdout" || fail "the accounts were not stopped"
+# Still: no line printed for 2 s (every log line is also printed).
+lines=-1
+for _ in $(seq 15); do
+  now=$(wc -l <"$work/stdout")
+  [ "$now" = "$lines" ] && break
+  lines=$now
+  sleep 2
+done
+import -window root "$work/shot_log.png" || fail "screenshot failed"
+convert "$work/shot_log.png" -depth 8 "rgb:$work/shot_log.rgb" || fail "screenshot conversion failed"
+python3 - "$work/shot_log.rgb" <<'PY' || fail "screenshot does not show the newest log line whole"
+import sys
+W, H = 1280, 800
+data = open(sys.argv[1], "rb").read()
+assert len(data) == W * H * 3, len(data)
+
+def px(x, y):
+    i = (y * W + x) * 3
+    return data[i], data[i + 1], data[i + 2]
+
+WHITE = (255, 255, 255)
+# The log list: the first tall white run down the central panel, in the list's left margin
+# (the panel's content starts at 308, the list's lines 6 further in).
+x = 312
+y0 = next((y for y in range(40, H) if all(px(x, y + k) == WHITE for k in range(60))), None)
+if y0 is None:
+    print("no log list")
+    sys.exit(1)
+y1 = y0
+while y1 + 1 < H and px(x, y1 + 1) == WHITE:
+    y1 += 1
+view_last = y1 - 6  # the list's lowest row inside the frame's margin of 6
+ink_rows = [y for y in range(y0, y1 + 1)
+            if any(max(px(xx, y)) < 0x90 for xx in range(314, 1200))]
+lowest = max(ink_rows, default=-1)
+print("log list", y0, y1, "lowest ink", lowest, "rows under it", view_last - lowest)
+# At its end, the newest line sits at the bottom, and its lowest rows (descenders, dots below)
+# end above the view's edge instead of being cut by it.
+ok = ink_rows != [] and 2 <= view_last - lowest <= 20
+sys.exit(0 if ok else 1)
+PY
+
+# The registration window over the full log, from the form's "Đăng ký" (the fixed layout at
+# 1280 x 800 again); it is opaque, and closed by its title bar's close button.
+"$window_tool" click "$title" 108 162 || fail "could not open the registration window"
+sleep 1
+import -window root "$work/shot_register.png" || fail "screenshot failed"
+convert "$work/shot_register.png" -depth 8 "rgb:$work/shot_register.rgb" ||
+  fail "screenshot conversion failed"
+close_at=$(python3 - "$work/shot_register.rgb" <<'PY'
+import sys
+W, H = 1280, 800
+data = open(sys.argv[1], "rb").read()
+assert len(data) == W * H * 3, len(data)
+
+def px(x, y):
+    i = (y * W + x) * 3
+    return data[i], data[i + 1], data[i + 2]
+
+def near(c, ref, tol):
+    return all(abs(a - b) <= tol for a, b in zip(c, ref))
+
+# The window's title bar (the toolkit's active title colour), the first row that holds it
+# across 400 points or more.
+title_y, xs = None, []
+for y in range(40, H):
+    xs = [x for x in range(W) if near(px(x, y), (41, 74, 122), 6)]
+    if len(xs) > 400:
+        title_y = y
+        break
+if title_y is None:
+    print("no registration window", file=sys.stderr)
+    sys.exit(1)
+left, right = min(xs), max(xs)
+bottom = title_y
+while bottom + 1 < H and (near(px(left + 2, bottom + 1), (15, 15, 15), 20) or
+                          near(px(left + 2, bottom + 1), (41, 74, 122), 6)):
+    bottom += 1
+body = [(x, y) for x in range(left, right + 1, 2) for y in range(title_y + 20, bottom, 2)]
+# Opaque: the log's and chat's white lists behind would show as a grey of 29 through the
+# toolkit's default 94 % window fill.
+see_through = sum(1 for x, y in body if near(px(x, y), (29, 29, 29), 1))
+fill = sum(1 for x, y in body if px(x, y) == (15, 15, 15))
+print("registration", left, title_y, right, bottom, "fill", fill, "see-through", see_through,
+      file=sys.stderr)
+ok = right - left > 400 and bottom - title_y > 300 and fill > len(body) // 2 and see_through < 50
+if not ok:
+    sys.exit(1)
+print(right - 11, title_y + 10)  # the close button
+PY
+) || fail "screenshot does not show the registration window opaque over the log"
+# shellcheck disable=SC2086
+"$window_tool" click "$title" $close_at || fail "could not close the registration window"
 
 # The settings window at the main window's smallest size. The points clicked follow from the
 # fixed layout at 1024 x 640: the first account's row in the side panel, the first entry of its

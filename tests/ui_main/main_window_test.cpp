@@ -25,7 +25,10 @@ class Window : public ::testing::Test {
   std::function<void()> body() {
     return [this] {
       FrameContext fc;
-      fc.open_url = [this](const std::string& url) { opened.push_back(url); };
+      fc.open_url = [this](const std::string& url) {
+        opened.push_back(url);
+        return browser_starts;
+      };
       update(*app, fc);
       repaint_after = fc.repaint_after;
     };
@@ -37,6 +40,7 @@ class Window : public ::testing::Test {
   test::HeadlessUi ui;
   std::unique_ptr<AppState> app = app_with({{"an", "s1"}, {"bình", "s2"}, {"chi", "e1"}});
   std::vector<std::string> opened;
+  bool browser_starts = true;
   double repaint_after = 0;
 };
 
@@ -135,6 +139,23 @@ TEST_F(Window, TypingInTheFormThenLogin) {
   EXPECT_TRUE(origin.server.wait_for(builtin_endpoints().path("portal_login"), 1));
 }
 
+// Enter in either field of the form presses "Đăng nhập".
+TEST_F(Window, EnterInTheFormLogsIn) {
+  test::GameOrigin origin;
+  for (const char* field : {"##add_user", "##add_password"}) {
+    SCOPED_TRACE(field);
+    app = app_with({});
+    app->add_user = "lan";
+    ui.settle(body());
+    ASSERT_TRUE(click(field));
+    ui.key(ImGuiKey_Enter, body());
+    ASSERT_EQ(app->accounts.size(), 1u);
+    EXPECT_EQ(app->accounts[0]->user, "lan");
+    EXPECT_EQ(app->selected, 0u);
+  }
+  EXPECT_TRUE(origin.server.wait_for(builtin_endpoints().path("portal_login"), 2));
+}
+
 TEST_F(Window, ServerComboWritesTheCode) {
   ui.settle(body());
   const auto combo = ui.centre_in_window("##side_panel", "##add_server");
@@ -169,6 +190,23 @@ TEST_F(Window, RegistrationWindowOpensTypesAndRegisters) {
   EXPECT_TRUE(ui.items("##reg_name").empty());
 }
 
+// Enter in each text field of the registration window presses its "Đăng ký".
+TEST_F(Window, EnterInTheRegistrationWindowRegisters) {
+  test::GameOrigin origin;
+  for (const char* field : {"##reg_user", "##reg_password", "##reg_name"}) {
+    SCOPED_TRACE(field);
+    app = app_with({});
+    app->reg_user = "mới";
+    app->register_open = true;
+    ui.settle(body());
+    ASSERT_TRUE(click(field));
+    ui.key(ImGuiKey_Enter, body());
+    EXPECT_FALSE(app->register_open);
+    ASSERT_EQ(app->accounts.size(), 1u);
+    EXPECT_EQ(count_lines_ending(*app, "] Đang đăng ký tài khoản mới ..."), 1u);
+  }
+}
+
 TEST_F(Window, RegistrationWindowCloseButton) {
   app->register_open = true;
   ui.settle(body());
@@ -190,6 +228,19 @@ TEST_F(Window, OpenWebGameAsksTheShell) {
   ASSERT_TRUE(click("🌐 Mở web game"));
   ASSERT_EQ(opened.size(), 1u);
   EXPECT_EQ(opened[0], endpoints().web_origin);
+  EXPECT_EQ(test::count_lines_containing(*app, "✖"), 0u);
+}
+
+TEST_F(Window, ABrowserThatDoesNotStartIsAnUntaggedLogLine) {
+  browser_starts = false;
+  ui.settle(body());
+  ASSERT_TRUE(click("🌐 Mở web game"));
+  ASSERT_EQ(opened.size(), 1u);
+  const std::vector<std::string> lines = test::log_lines(*app);
+  ASSERT_EQ(lines.size(), 1u);
+  // "[hh:mm:ss] " and the line, without an account tag.
+  EXPECT_EQ(lines[0].substr(lines[0].find(']') + 2),
+            "✖ Không mở được web game: xdg-open không chạy được.");
 }
 
 TEST_F(Window, StopAllButtonLogs) {
@@ -259,6 +310,53 @@ TEST(WindowSize, TheOverviewStaysReachableAtTheSmallestSize) {
     EXPECT_EQ(overflows, display.x < 1280);
     EXPECT_EQ(central->ScrollbarX, overflows);
   }
+}
+
+// The windows over the main window at its smallest size: the registration window, the account
+// menu and a tooltip are filled opaque, and the registration window stays inside the main
+// window, also when it is moved past the edge or made larger.
+TEST(WindowsOver, AreOpaqueAndTheRegistrationWindowStaysInside) {
+  test::HeadlessUi ui(true, ImVec2(1024, 640));
+  std::unique_ptr<AppState> app = app_with({{"an", "s1"}});
+  const auto body = [&] {
+    FrameContext fc;
+    update(*app, fc);
+  };
+  const ImRect display(ImVec2(0, 0), ImVec2(1024, 640));
+  const char* title = "ĐĂNG KÝ TÀI KHOẢN";
+  // The fill is the first shape of a window's draw list.
+  auto opaque = [](const ImGuiWindow* w) {
+    return w != nullptr && w->DrawList->VtxBuffer.Size > 0 &&
+           (w->DrawList->VtxBuffer[0].col >> IM_COL32_A_SHIFT) == 0xFFu;
+  };
+  auto registration = [&] { return ImGui::FindWindowByName(title); };
+
+  app->register_open = true;
+  ui.settle(body);
+  ASSERT_NE(registration(), nullptr);
+  EXPECT_TRUE(opaque(registration()));
+  EXPECT_TRUE(display.Contains(registration()->Rect()));
+  ImGui::SetWindowPos(title, ImVec2(800, 500));
+  ImGui::SetWindowSize(title, ImVec2(1100, 700));
+  ui.settle(body);
+  EXPECT_TRUE(display.Contains(registration()->Rect()));
+  ASSERT_FALSE(ui.items("##reg_user").empty());
+  EXPECT_TRUE(display.Contains(ui.items("##reg_user")[0].rect));
+  app->register_open = false;
+
+  ui.move_mouse(*ui.centre_of("an"));
+  ui.settle(body);
+  EXPECT_TRUE(opaque(ImGui::FindWindowByName("##Tooltip_00"))) << "the row's hover";
+  ASSERT_TRUE(ui.click("an", body, 1));
+  ui.settle(body);
+  const ImGuiWindow* menu = nullptr;
+  for (const ImGuiWindow* w : GImGui->Windows)
+    if (w->Active && (w->Flags & ImGuiWindowFlags_Popup) != 0 &&
+        (w->Flags & ImGuiWindowFlags_Tooltip) == 0)
+      menu = w;
+  ASSERT_NE(menu, nullptr) << "the row menu did not open";
+  EXPECT_TRUE(opaque(menu));
+  EXPECT_TRUE(display.Contains(menu->Rect()));
 }
 
 TEST_F(Window, ChatLinkFollowsTheSelectedLoginAndStopsOnLogout) {

@@ -4,6 +4,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 namespace omra {
 namespace {
@@ -157,6 +158,24 @@ TEST(AccountSummary, LevelAtTheTopDoesNotOverflow) {
   EXPECT_EQ(value_of(R"({"name":"a","level":9223372036854775807})", "NV"),
             "a - 9223372036854775807");
   EXPECT_EQ(value_of(R"({"name":"a","level":-1})", "NV"), "a - 0");
+}
+
+// Figures from a million up carry their shorter forms for a narrow box; texts carry none.
+TEST(AccountSummary, FiguresCarryTheirShorterForms) {
+  const Summary s = account_summary(Json::parse(
+      R"({"name":"Lý","power":1234567890,"reportUnread":2500000,"populationLimit":3000000,
+          "resources":{"population":1500000,"gold":999999}})"));
+  std::map<std::string, std::vector<std::string>> shorter;
+  for (const auto& g : s)
+    for (const auto& r : g) shorter[r.label] = r.shorter;
+  using Forms = std::vector<std::string>;
+  EXPECT_EQ(shorter["Lực chiến"], (Forms{"1,23 tỷ", "1,2 tỷ", "1 tỷ"}));
+  EXPECT_EQ(shorter["Thư"], (Forms{"2,5 triệu", "2 triệu"}));  // the plain form too
+  EXPECT_EQ(shorter["Dân"], (Forms{"1,5 triệu/3 triệu", "1 triệu/3 triệu"}));
+  EXPECT_TRUE(shorter["Vàng"].empty());  // below a million: its digits are the shortest
+  EXPECT_TRUE(shorter["NV"].empty());
+  for (const auto& g : blank_summary())
+    for (const auto& r : g) EXPECT_TRUE(r.shorter.empty()) << r.label;
 }
 
 TEST(BlankSummary, EveryValueIsTheDash) {

@@ -9,6 +9,7 @@
 
 #include "data/embedded.h"
 #include "ui_main/toolkit/glyph_ranges.h"
+#include "ui_main/toolkit/shapeless_glyphs.h"
 
 OMRA_DECLARE_BLOB(noto)
 OMRA_DECLARE_BLOB(noto_bold)
@@ -154,6 +155,7 @@ UiFonts build_ui_fonts(ImFontAtlas& atlas) {
   for (const Stack& s : kStacks) {
     if (s.fallbacks_of != nullptr) share_fallbacks(*(f.*s.fallbacks_of), *(f.*s.font));
   }
+  for (ImFont* font : atlas.Fonts) add_shapeless_glyphs(*font);
   return f;
 }
 

@@ -25,11 +25,12 @@ struct UiFonts {
 
 // Adds every font to the atlas, each as noto, noto_bold, tahoma and the fallback merged in this
 // order so the first that has a glyph wins (the strong ones start with noto_bold), then builds
-// the atlas and draws the glyphs no font has. The fonts that show texts from the server (body,
-// strong, log and chat sizes) hold whole blocks and the fallback's emoji blocks; the title,
-// heading and army figures only what the program's own texts use (glyph_ranges.h). Strong
-// text shows the body's own glyphs of tahoma and the fallback, baked once for both. The atlas
-// reads the font files where they are embedded, for all sizes.
+// the atlas, draws the glyphs no font has and gives the characters without a shape of their own
+// empty glyphs (shapeless_glyphs.h). The fonts that show texts from the server (body, strong,
+// log and chat sizes) hold whole blocks and the fallback's emoji blocks; the title, heading and
+// army figures only what the program's own texts use (glyph_ranges.h). Strong text shows the
+// body's own glyphs of tahoma and the fallback, baked once for both. The atlas reads the font
+// files where they are embedded, for all sizes.
 UiFonts build_ui_fonts(ImFontAtlas& atlas);
 
 // The fonts of the current context's atlas, as build_ui_fonts gave them; all null before.

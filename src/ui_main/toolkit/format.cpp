@@ -3,7 +3,9 @@
 #include <locale.h>
 #include <wctype.h>
 
+#include <algorithm>
 #include <cstddef>
+#include <iterator>
 
 #include "data/utf8.h"
 
@@ -25,13 +27,41 @@ char32_t to_upper(char32_t cp) {
   return up > 0x10FFFF ? cp : static_cast<char32_t>(up);
 }
 
+// Unsigned negation keeps the magnitude of the most negative value.
+std::uint64_t magnitude_of(std::int64_t value) {
+  return value < 0 ? std::uint64_t{0} - static_cast<std::uint64_t>(value)
+                   : static_cast<std::uint64_t>(value);
+}
+
+struct Unit {
+  std::uint64_t size;
+  std::string_view name;
+};
+// Shorter than the grouped digits from a million up; below, the digits are the shortest.
+constexpr Unit kUnits[] = {{1'000'000'000, "tỷ"}, {1'000'000, "triệu"}};
+
+template <class It>
+std::string fill_range(std::string_view tmpl, It next, It end) {
+  std::string out;
+  std::size_t extra = 0;
+  for (It a = next; a != end; ++a) extra += std::string_view(*a).size();
+  out.reserve(tmpl.size() + extra);
+  std::size_t i = 0;
+  while (i < tmpl.size()) {
+    if (next != end && tmpl.compare(i, 2, "{}") == 0) {
+      out += *next++;
+      i += 2;
+    } else {
+      out += tmpl[i++];
+    }
+  }
+  return out;
+}
+
 }  // namespace
 
 std::string group_thousands(std::int64_t value) {
-  // Unsigned negation keeps the magnitude of the most negative value.
-  const std::uint64_t magnitude = value < 0 ? std::uint64_t{0} - static_cast<std::uint64_t>(value)
-                                            : static_cast<std::uint64_t>(value);
-  const std::string digits = std::to_string(magnitude);
+  const std::string digits = std::to_string(magnitude_of(value));
   std::string grouped;
   grouped.reserve(digits.size() + digits.size() / 3 + 1);
   for (std::size_t i = 0; i < digits.size(); ++i) {
@@ -42,22 +72,45 @@ std::string group_thousands(std::int64_t value) {
   return value < 0 ? fill_template("-{}", {grouped}) : grouped;
 }
 
-std::string fill_template(std::string_view tmpl, std::initializer_list<std::string_view> args) {
-  std::string out;
-  std::size_t extra = 0;
-  for (auto a : args) extra += a.size();
-  out.reserve(tmpl.size() + extra);
-  auto next = args.begin();
-  std::size_t i = 0;
-  while (i < tmpl.size()) {
-    if (next != args.end() && tmpl.compare(i, 2, "{}") == 0) {
-      out += *next++;
-      i += 2;
-    } else {
-      out += tmpl[i++];
+std::string short_figure(std::int64_t value, int decimals) {
+  const std::uint64_t magnitude = magnitude_of(value);
+  for (const Unit& u : kUnits) {
+    if (magnitude < u.size) continue;
+    // The whole part fits a signed value: the magnitude is at most 2^63, the unit a million.
+    std::string out = group_thousands(static_cast<std::int64_t>(magnitude / u.size));
+    std::uint64_t rest = magnitude % u.size;
+    std::string digits;
+    for (int d = 0; d < decimals; ++d) {
+      rest *= 10;  // below 10^10
+      digits += static_cast<char>('0' + rest / u.size);
+      rest %= u.size;
     }
+    while (!digits.empty() && digits.back() == '0') digits.pop_back();
+    if (!digits.empty()) out += "," + digits;
+    out = fill_template("{} {}", {out, u.name});
+    return value < 0 ? fill_template("-{}", {out}) : out;
   }
-  return out;
+  return group_thousands(value);
+}
+
+std::vector<std::string> shorter_forms(std::string_view tmpl,
+                                       std::initializer_list<std::int64_t> figures) {
+  std::vector<std::string> forms;
+  const bool large = std::any_of(figures.begin(), figures.end(), [](std::int64_t v) {
+    return magnitude_of(v) >= kUnits[std::size(kUnits) - 1].size;
+  });
+  if (!large) return forms;
+  for (int decimals = 2; decimals >= 0; --decimals) {
+    std::vector<std::string> parts;
+    for (std::int64_t v : figures) parts.push_back(short_figure(v, decimals));
+    std::string form = fill_range(tmpl, parts.begin(), parts.end());
+    if (forms.empty() || forms.back() != form) forms.push_back(std::move(form));
+  }
+  return forms;
+}
+
+std::string fill_template(std::string_view tmpl, std::initializer_list<std::string_view> args) {
+  return fill_range(tmpl, args.begin(), args.end());
 }
 
 std::string upper_text(std::string_view s) {

@@ -12,8 +12,8 @@ inline constexpr double kRepaintEverySeconds = 0.7;
 struct FrameContext {
   // Seconds until the shell should draw the next frame even without input.
   double repaint_after = kRepaintEverySeconds;
-  // Opens an address in the system's browser.
-  std::function<void(const std::string& url)> open_url;
+  // Opens an address in the system's browser; false when the browser could not be started.
+  std::function<bool(const std::string& url)> open_url;
 
   void request_repaint_after(double seconds) {
     if (seconds < repaint_after) repaint_after = seconds;

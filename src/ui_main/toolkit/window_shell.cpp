@@ -74,7 +74,10 @@ int run_window_shell(const WindowOptions& options, const CreatorFn& creator) {
   io.Fonts->ClearTexData();
 
   const auto open_url = [](const std::string& url) {
-    if (!open_in_browser(url)) std::fprintf(stderr, "xdg-open không chạy được\n");
+    if (open_in_browser(url)) return true;
+    std::fprintf(stderr, "%.*s\n", static_cast<int>(kBrowserNotStarted.size()),
+                 kBrowserNotStarted.data());
+    return false;
   };
 
   double wait = 0.0;

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 #include <limits>
+#include <string>
+#include <vector>
 
 namespace omra {
 namespace {
@@ -27,6 +29,44 @@ TEST(GroupThousands, Cases) {
       {std::numeric_limits<std::int64_t>::min(), "-9.223.372.036.854.775.808"},
   };
   for (const Case& c : cases) EXPECT_EQ(group_thousands(c.in), c.out) << c.in;
+}
+
+TEST(ShortFigure, Cases) {
+  struct Case {
+    std::int64_t in;
+    int decimals;
+    const char* out;
+  };
+  const Case cases[] = {
+      {1'234'567'890, 2, "1,23 tỷ"},
+      {1'234'567'890, 1, "1,2 tỷ"},
+      {1'234'567'890, 0, "1 tỷ"},
+      {1'999'999'999, 2, "1,99 tỷ"},  // cut, never rounded up
+      {1'200'000'000, 2, "1,2 tỷ"},   // no trailing zero
+      {2'000'000'000, 2, "2 tỷ"},
+      {999'999'999, 2, "999,99 triệu"},
+      {12'345'678, 1, "12,3 triệu"},
+      {1'000'000, 2, "1 triệu"},
+      {999'999, 2, "999.999"},  // below a million: the grouped digits
+      {0, 2, "0"},
+      {-1'234'567'890, 2, "-1,23 tỷ"},
+      {1'234'567'890'123, 0, "1.234 tỷ"},
+      {std::numeric_limits<std::int64_t>::max(), 2, "9.223.372.036,85 tỷ"},
+      {std::numeric_limits<std::int64_t>::min(), 2, "-9.223.372.036,85 tỷ"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(short_figure(c.in, c.decimals), c.out) << c.in << " " << c.decimals;
+}
+
+TEST(ShorterForms, EachFormOnceAndNoneForSmallFigures) {
+  using Forms = std::vector<std::string>;
+  EXPECT_EQ(shorter_forms("{}", {1'234'567'890}), (Forms{"1,23 tỷ", "1,2 tỷ", "1 tỷ"}));
+  EXPECT_EQ(shorter_forms("{}", {2'000'000'000}), (Forms{"2 tỷ"}));
+  EXPECT_EQ(shorter_forms("{}/{}", {1'500'000, 20'000'000}),
+            (Forms{"1,5 triệu/20 triệu", "1 triệu/20 triệu"}));
+  EXPECT_EQ(shorter_forms("{}/{}", {999, 1'000'000}), (Forms{"999/1 triệu"}));
+  EXPECT_TRUE(shorter_forms("{}", {999'999}).empty());
+  EXPECT_TRUE(shorter_forms("{}/{}", {-999'999, 5}).empty());
 }
 
 TEST(FillTemplate, Cases) {

@@ -18,6 +18,7 @@
 
 #include "ui_main/toolkit/fonts.h"
 #include "ui_main/toolkit/item_hooks.h"
+#include "ui_main/toolkit/theme.h"
 
 namespace omra::test {
 
@@ -49,7 +50,7 @@ class HeadlessUi {
     int w = 0, h = 0;
     io.Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);
     io.Fonts->SetTexID(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(1)));
-    ImGui::StyleColorsDark();
+    ui::apply_theme();
 
     hooks_.added = [this](ImGuiID id, const ImRect& r) { rects_[id] = r; };
     hooks_.info = [this](ImGuiID id, const char* label, ImGuiItemStatusFlags) {

@@ -1,10 +1,10 @@
-#include "settings/settings_placement.h"
+#include "ui_main/toolkit/window_placement.h"
 
 #include <imgui_internal.h>
 
 #include <algorithm>
 
-namespace omra {
+namespace omra::ui {
 
 WindowRect fit_inside(const WindowRect& r, ImVec2 area) {
   WindowRect out;
@@ -14,13 +14,12 @@ WindowRect fit_inside(const WindowRect& r, ImVec2 area) {
   return out;
 }
 
-void place_settings_window(const char* title) {
+void place_inside_main_window(const char* title, ImVec2 first_size) {
   const ImVec2 display = ImGui::GetIO().DisplaySize;
   const ImGuiWindow* window = ImGui::FindWindowByName(title);
   if (window == nullptr) {
-    const ImVec2 size(kSettingsWindowWidth, kSettingsWindowHeight);
-    const WindowRect first =
-        fit_inside({ImVec2((display.x - size.x) / 2, (display.y - size.y) / 2), size}, display);
+    const ImVec2 centred((display.x - first_size.x) / 2, (display.y - first_size.y) / 2);
+    const WindowRect first = fit_inside({centred, first_size}, display);
     ImGui::SetNextWindowPos(first.pos, ImGuiCond_FirstUseEver);
     ImGui::SetNextWindowSize(first.size, ImGuiCond_FirstUseEver);
     return;
@@ -33,4 +32,4 @@ void place_settings_window(const char* title) {
   if (fitted.pos.x != now.pos.x || fitted.pos.y != now.pos.y) ImGui::SetNextWindowPos(fitted.pos);
 }
 
-}  // namespace omra
+}  // namespace omra::ui
