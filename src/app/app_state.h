@@ -78,6 +78,14 @@ struct AppState {
   std::shared_ptr<RoundInterval> loop_min = std::make_shared<RoundInterval>(5);
   // What every worker's rounds run; start-up puts the full plan here.
   RoundPlan round_plan;
+  // The top bar's count of running accounts, as last counted: counted again only when a
+  // running flag or the number of accounts has changed since.
+  struct RunningCount {
+    std::uint64_t flag_changes = UINT64_MAX;
+    std::size_t accounts = 0;
+    std::size_t running = 0;
+  };
+  mutable RunningCount running_counted;
 
   // May be past the end of the list: then nothing is selected.
   std::size_t selected = 0;

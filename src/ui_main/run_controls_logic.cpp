@@ -42,8 +42,16 @@ void stop_all(AppState& app) {
 }
 
 std::size_t running_count(const AppState& app) {
-  return static_cast<std::size_t>(std::count_if(app.accounts.begin(), app.accounts.end(),
-                                                [](const auto& a) { return a->running.load(); }));
+  // Read before counting: a change while counting makes the next call count again.
+  const std::uint64_t changes = running_flag_changes();
+  AppState::RunningCount& counted = app.running_counted;
+  if (counted.flag_changes != changes || counted.accounts != app.accounts.size()) {
+    counted.running = static_cast<std::size_t>(std::count_if(
+        app.accounts.begin(), app.accounts.end(), [](const auto& a) { return a->running.load(); }));
+    counted.flag_changes = changes;
+    counted.accounts = app.accounts.size();
+  }
+  return counted.running;
 }
 
 void auto_start_step(AppState& app) {

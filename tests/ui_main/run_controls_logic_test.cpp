@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "client/endpoints.h"
 #include "ui_test_support.h"
 
@@ -44,6 +46,24 @@ TEST(StopSelected, OnlyTheSelectedOne) {
   EXPECT_EQ(running_count(*app), 1u);
   stop_all(*app);
   EXPECT_EQ(running_count(*app), 0u);
+}
+
+// The top bar counts once per change, not every frame: a flag that a worker changes between
+// frames, a removed or an added account are seen at the next count all the same.
+TEST(RunningCount, FollowsEveryChangeBetweenCounts) {
+  auto app = app_with({{"a", "s1"}, {"b", "s1"}, {"c", "s1"}});
+  EXPECT_EQ(running_count(*app), 0u);
+  app->accounts[0]->running = true;
+  app->accounts[2]->running = true;
+  EXPECT_EQ(running_count(*app), 2u);
+  // From another thread, as a worker whose re-login failed.
+  std::thread([&] { app->accounts[2]->running.store(false); }).join();
+  EXPECT_EQ(running_count(*app), 1u);
+  app->accounts.push_back(make_account("d", "", "s1", Json::object()));
+  app->accounts.back()->running = true;
+  EXPECT_EQ(running_count(*app), 2u);
+  app->accounts.erase(app->accounts.begin());
+  EXPECT_EQ(running_count(*app), 1u);
 }
 
 TEST(StartAll, StartsThoseNotRunningAndCountsTheList) {

@@ -32,6 +32,27 @@ struct AccountSession {
   std::uint64_t generation = 0;
 };
 
+// The running flag of an account: an atomic boolean whose every change also counts in one
+// process-wide tally, so the window can tell without reading thousands of accounts each frame
+// whether their number of running ones may have changed.
+class RunningFlag {
+ public:
+  bool load() const { return on_.load(); }
+  void store(bool on) { (void)exchange(on); }
+  RunningFlag& operator=(bool on) {
+    store(on);
+    return *this;
+  }
+  // Returns the previous value.
+  bool exchange(bool on);
+
+ private:
+  std::atomic<bool> on_{false};
+};
+
+// Grows with every change of any account's running flag.
+std::uint64_t running_flag_changes();
+
 struct Account {
   Account(std::string user, std::string password, std::string server, Json cfg,
           std::string protected_password = {}, bool password_unreadable = false);
@@ -59,7 +80,7 @@ struct Account {
 
   // Rounds started since the account was loaded.
   std::atomic<std::uint64_t> round_counter{0};
-  std::atomic<bool> running{false};
+  RunningFlag running;
   std::atomic<bool> stop_requested{false};
   // Set by the automation worker for as long as its thread lives, so that at most one worker
   // per account is ever alive.
