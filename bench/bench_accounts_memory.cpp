@@ -207,7 +207,7 @@ class ServerProcess {
 // Runs one measurement in a fresh process of this program and reports its figures.
 void report_child(benchmark::State& state, const std::vector<std::string>& args) {
   const test::ChildRun run = test::run_child(args, 600s);
-  const std::optional<Json> figures = parse_json(run.printed);
+  const auto figures = parse_json(run.printed);
   if (!run.finished || !figures || !figures->is_object()) {
     state.SkipWithError(("no figures from the measuring process: " + run.printed).c_str());
     return;

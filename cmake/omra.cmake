@@ -71,10 +71,24 @@ function(omra_tests layer)
   endif()
 endfunction()
 
-# The layers in dependency order: data, client, chat, app (records and jobs: src/app defines
-# omra_app_records and omra_app), engine, phases, phases3, anh, ui_main (toolkit and main
-# window: src/ui_main defines omra_ui_toolkit and omra_ui), settings. Target names resolve
-# whatever the folder order. The window layers are left out without the GUI.
+# omra_test_child(<test target> <program> <source> <definition> DEPS <target>...)
+# A program that a layer's tests run as a child process, built with them; its path reaches the
+# tests as the preprocessor definition <definition>.
+function(omra_test_child test program source definition)
+  cmake_parse_arguments(C "" "" "DEPS" ${ARGN})
+  if(NOT TARGET ${test})
+    return()
+  endif()
+  add_executable(${program} ${source})
+  target_compile_options(${program} PRIVATE ${OMRA_WARNINGS})
+  target_link_libraries(${program} PRIVATE ${C_DEPS})
+  add_dependencies(${test} ${program})
+  target_compile_definitions(${test} PRIVATE ${definition}="$<TARGET_FILE:${program}>")
+endfunction()
+
+# The layer folders (src/app defines omra_app_records and omra_app, src/ui_main omra_ui_toolkit
+# and omra_ui). Each library's DEPS name what it uses; target names resolve whatever the folder
+# order. The window layers are left out without the GUI.
 set(OMRA_LAYERS data client chat app engine phases phases3 anh ui_main settings)
 set(OMRA_WINDOW_LAYERS anh ui_main settings)
 

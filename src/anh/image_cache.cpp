@@ -58,22 +58,21 @@ void queue_download(const std::shared_ptr<ImageCache>& cache, ImageKey key) {
 
 }  // namespace
 
-ImageCache::ImageCache(PortraitSource s, Uploader u) : source(std::move(s)), upload(std::move(u)) {}
+ImageCache::ImageCache(ImageSource s, Uploader u) : source(std::move(s)), upload(std::move(u)) {}
 
-PortraitSource game_portrait_source() {
+ImageSource game_image_source() {
   const Endpoints& ep = endpoints();
-  return PortraitSource{
+  return ImageSource{
       ep.web_origin, ep.path("portrait_webp"), ep.path("portrait_png"), {}, std::nullopt};
 }
 
 const std::shared_ptr<ImageCache>& image_cache() {
   static const auto* const cache = new std::shared_ptr<ImageCache>(
-      std::make_shared<ImageCache>(game_portrait_source(), upload_gl_texture));
+      std::make_shared<ImageCache>(game_image_source(), upload_gl_texture));
   return *cache;
 }
 
-std::optional<ReadyTexture> portrait_texture(const std::shared_ptr<ImageCache>& cache,
-                                             ImageKey key) {
+std::optional<ReadyTexture> image_lookup(const std::shared_ptr<ImageCache>& cache, ImageKey key) {
   key = make_image_key(key.gioi, key.icon);
   const auto ready = cache->textures.with([key](auto& m) -> std::optional<ReadyTexture> {
     const auto it = m.find(key);
@@ -106,8 +105,8 @@ void image_fetch_job(const std::shared_ptr<ImageCache>& cache, ImageKey key) {
   FetchOptions options = cache->source.fetch;
   options.proxy =
       cache->source.proxy ? *cache->source.proxy : choose_proxy(proxy_from_environment());
-  const auto urls = portrait_urls(cache->source.web_origin, cache->source.webp_piece,
-                                  cache->source.png_piece, key);
+  const auto urls =
+      image_urls(cache->source.web_origin, cache->source.webp_piece, cache->source.png_piece, key);
   bool ok = false;
   for (const std::string& url : urls) {
     const auto body = fetch_body(url, options);

@@ -38,7 +38,7 @@ struct ReadyTexture {
 };
 
 // Where portraits come from: the web origin and the two path pieces.
-struct PortraitSource {
+struct ImageSource {
   std::string web_origin;
   std::string webp_piece;
   std::string png_piece;
@@ -51,9 +51,9 @@ struct ImageCache {
   // Turns pixels into a toolkit texture named `name`; called on the window thread only.
   using Uploader = std::function<void*(const DecodedImage& image, const std::string& name)>;
 
-  ImageCache(PortraitSource source, Uploader upload);
+  ImageCache(ImageSource source, Uploader upload);
 
-  const PortraitSource source;
+  const ImageSource source;
   const Uploader upload;
   Guarded<std::map<ImageKey, ReadyTexture>> textures;
   Guarded<std::map<ImageKey, DecodedImage>> decoded;
@@ -67,12 +67,11 @@ struct ImageCache {
 const std::shared_ptr<ImageCache>& image_cache();
 
 // The source the process-wide cache uses, from the endpoints.
-PortraitSource game_portrait_source();
+ImageSource game_image_source();
 
 // The per-frame lookup of one portrait: the texture when it is ready; otherwise nothing, and a
 // download is queued when the key is neither decoded, failed nor in flight.
-std::optional<ReadyTexture> portrait_texture(const std::shared_ptr<ImageCache>& cache,
-                                             ImageKey key);
+std::optional<ReadyTexture> image_lookup(const std::shared_ptr<ImageCache>& cache, ImageKey key);
 
 // One key's download: the WebP candidate, then the PNG one; the key leaves the in-flight set
 // last.

@@ -12,8 +12,8 @@ std::string texture_name(const ImageKey& key) {
   return "tuong_" + std::to_string(key.gioi) + "_" + std::to_string(key.icon);
 }
 
-std::array<std::string, 2> portrait_urls(std::string_view web_origin, std::string_view webp_piece,
-                                         std::string_view png_piece, const ImageKey& key) {
+std::array<std::string, 2> image_urls(std::string_view web_origin, std::string_view webp_piece,
+                                      std::string_view png_piece, const ImageKey& key) {
   const std::string gioi = std::to_string(key.gioi);
   const std::string icon = std::to_string(key.icon);
   std::string webp(web_origin);

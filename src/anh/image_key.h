@@ -23,7 +23,7 @@ std::string texture_name(const ImageKey& key);
 
 // The WebP candidate, then the PNG one:
 // "{origin}{webp piece}/{gioi}/{icon}.webp" and "{origin}{png piece}/{gioi}/n_hero_{icon}.png".
-std::array<std::string, 2> portrait_urls(std::string_view web_origin, std::string_view webp_piece,
-                                         std::string_view png_piece, const ImageKey& key);
+std::array<std::string, 2> image_urls(std::string_view web_origin, std::string_view webp_piece,
+                                      std::string_view png_piece, const ImageKey& key);
 
 }  // namespace omra

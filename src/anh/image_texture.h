@@ -9,7 +9,7 @@
 
 namespace omra {
 
-inline constexpr float kPortraitSize = 20.0f;
+inline constexpr float kImageSize = 20.0f;
 
 // With the process-wide cache.
 void image_texture(std::int64_t gioi, std::int64_t icon);
@@ -20,6 +20,6 @@ struct FittedSize {
   float width;
   float height;
 };
-FittedSize fit_portrait(int width, int height);
+FittedSize fit_image(int width, int height);
 
 }  // namespace omra

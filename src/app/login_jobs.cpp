@@ -2,13 +2,12 @@
 
 #include <utility>
 
+#include "app/account_login.h"
 #include "app/lord_creation.h"
 #include "app/overview_refresh.h"
 #include "app/records/account.h"
-#include "app/records/auto_ctx.h"
 #include "app/records/log.h"
 #include "client/commands.h"
-#include "client/http_request.h"
 #include "client/login.h"
 #include "data/detached_thread.h"
 #include "data/json_fields.h"
@@ -17,14 +16,11 @@
 namespace omra {
 namespace {
 
-// The player document to keep after a login: a fresh read merged into the client's cache when
-// the read gave one, else the login's own document.
+// The player document to keep after a login: a fresh read when it gave one, else the login's
+// own document.
 JsonPtr player_after_login(Client& client, JsonPtr login_player) {
-  Result<JsonPtr> fetched = fetch_player(client);
-  if (fetched && *fetched) {
-    if (JsonPtr merged = cached_player(client)) return merged;
-    return *fetched;
-  }
+  Result<JsonPtr> fetched = fetch_merged_player(client);
+  if (fetched && *fetched) return std::move(*fetched);
   return login_player;
 }
 
@@ -35,33 +31,23 @@ bool session_is(const Account& account, std::uint64_t generation, const Client& 
   });
 }
 
-struct Session {
-  std::shared_ptr<Client> client;
-  JsonPtr player;
-};
-
-// Logs the account in on a new client and stores the session when no logout came meanwhile.
-// The failure line is the caller's; nothing (and no error) when the session was not stored.
-Result<std::optional<Session>> log_in(Account& account, const std::shared_ptr<LogSink>& log,
-                                      const ClientOptions& options) {
-  const std::uint64_t generation = session_generation(account);
-  std::shared_ptr<Client> client = new_client(options);
-  Result<JsonPtr> player = portal_login(client, account.user, account.password, account.server);
-  if (!player) return player.error();
-  auto ctx = make_auto_ctx(client, make_log_fn(log, account_tag(account)));
-  if (!store_session(account, generation, client, std::move(ctx))) return std::optional<Session>();
-  create_lord(account, client, log);
-  JsonPtr doc = player_after_login(*client, *player);
-  if (!session_is(account, generation, *client)) return std::optional<Session>();
-  publish_login(account, generation, doc);
-  return std::optional<Session>(Session{std::move(client), std::move(doc)});
+// Both jobs' login: the shared login, then the lord and the freshest player document, which is
+// published while the session is still this login's. The published document; nothing when the
+// session was not stored or changed meanwhile. The failure line is the caller's.
+Result<std::optional<JsonPtr>> job_log_in(Account& account, const std::shared_ptr<Client>& client,
+                                          const std::shared_ptr<LogSink>& log) {
+  Result<std::optional<AccountLogin>> login = log_in_account(account, client, log);
+  if (!login) return login.error();
+  if (!*login) return std::optional<JsonPtr>();
+  const AccountLogin& stored = **login;
+  create_lord(account, stored.client, log);
+  JsonPtr doc = player_after_login(*stored.client, stored.player);
+  if (!session_is(account, stored.generation, *stored.client)) return std::optional<JsonPtr>();
+  publish_login(account, stored.generation, doc);
+  return std::optional<JsonPtr>(std::move(doc));
 }
 
 }  // namespace
-
-std::string unreadable_password_line(const Account& account) {
-  return "✖ Không giải mã được mật khẩu của " + account_tag(account);
-}
 
 void login_job(std::shared_ptr<LogSink> log, std::shared_ptr<Account> account,
                ClientOptions options) {
@@ -77,13 +63,15 @@ void login_job(std::shared_ptr<LogSink> log, std::shared_ptr<Account> account,
     failed(unreadable_password_line(a));
     return;
   }
-  Result<std::optional<Session>> session = log_in(a, log, options);
-  if (!session) {
-    failed("✖ Đăng nhập " + tag + " thất bại: " + session.error().message);
+  const std::shared_ptr<Client> client = new_client(options);
+  Result<std::optional<JsonPtr>> published = job_log_in(a, client, log);
+  if (!published) {
+    failed("✖ Đăng nhập " + tag + " thất bại: " + published.error().message);
     return;
   }
-  if (!*session) return;
-  const Json& doc = (*session)->player ? *(*session)->player : Json::object();
+  if (!*published) return;
+  const JsonPtr& player = **published;
+  const Json& doc = player ? *player : empty_json_object();
   const std::string name = json_string(doc, "name");
   const std::int64_t shown_level = sat_add(json_i64(doc, "level"), 1);
   const Json& cities = json_member(doc, "cities");
@@ -95,7 +83,7 @@ void login_job(std::shared_ptr<LogSink> log, std::shared_ptr<Account> account,
   refresh_overview(a);
 }
 
-void register_job(std::shared_ptr<Account> account, std::shared_ptr<LogSink> log,
+void register_job(std::shared_ptr<LogSink> log, std::shared_ptr<Account> account,
                   ClientOptions options) {
   Account& a = *account;
   const std::string tag = account_tag(a);
@@ -104,35 +92,26 @@ void register_job(std::shared_ptr<Account> account, std::shared_ptr<LogSink> log
     return;
   }
   {
-    // Sent once: registration changes state on the server.
-    std::shared_ptr<Client> client = new_client(options);
-    const Json body = {{"username", a.user}, {"password", a.password}};
-    Result<Json> reply = http_request(*client, "POST", client->endpoints->path("registration"),
-                                      body, std::nullopt, /*retry=*/false);
-    if (!reply && reply.error().kind == ErrorKind::lost_write) {
+    // A client made only for this request.
+    const std::shared_ptr<Client> client = new_client(options);
+    const Result<void> registered = register_account(*client, a.user, a.password);
+    if (!registered && registered.error().kind == ErrorKind::lost_write) {
       // Whether the account now exists shows in the login below.
-      log_line(log, std::nullopt, reply.error().message);
+      log_line(log, std::nullopt, registered.error().message);
+    } else if (!registered) {
+      log_line(log, std::nullopt, "✖ Đăng ký thất bại: " + registered.error().message);
+      return;
     } else {
-      std::string reason;
-      if (!reply) {
-        reason = reply.error().message;
-      } else if (const Json& ok = json_member(*reply, "ok"); ok.is_boolean() && !ok.get<bool>()) {
-        reason = json_string(*reply, "message");
-        if (reason.empty()) reason = "Đăng ký thất bại";
-      }
-      if (!reply || !reason.empty()) {
-        log_line(log, std::nullopt, "✖ Đăng ký thất bại: " + reason);
-        return;
-      }
       log_line(log, std::nullopt, "✔ Đăng ký xong: " + a.user + " — đang đăng nhập...");
     }
   }
-  Result<std::optional<Session>> session = log_in(a, log, options);
-  if (!session) {
-    log_line(log, tag, "✖ Đăng nhập " + tag + " thất bại: " + session.error().message);
+  const std::shared_ptr<Client> client = new_client(options);
+  Result<std::optional<JsonPtr>> published = job_log_in(a, client, log);
+  if (!published) {
+    log_line(log, tag, "✖ Đăng nhập " + tag + " thất bại: " + published.error().message);
     return;
   }
-  if (*session) refresh_overview(a);
+  if (*published) refresh_overview(a);
 }
 
 void spawn_login(const std::shared_ptr<LogSink>& log, const std::shared_ptr<Account>& account,
@@ -142,10 +121,10 @@ void spawn_login(const std::shared_ptr<LogSink>& log, const std::shared_ptr<Acco
   });
 }
 
-void spawn_register(const std::shared_ptr<Account>& account, const std::shared_ptr<LogSink>& log,
+void spawn_register(const std::shared_ptr<LogSink>& log, const std::shared_ptr<Account>& account,
                     ClientOptions client) {
-  start_detached_or_abort([account, log, client = std::move(client)]() mutable {
-    register_job(std::move(account), std::move(log), std::move(client));
+  start_detached_or_abort([log, account, client = std::move(client)]() mutable {
+    register_job(std::move(log), std::move(account), std::move(client));
   });
 }
 

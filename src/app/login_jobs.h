@@ -14,19 +14,16 @@ namespace omra {
 struct Account;
 struct LogSink;
 
-// The line of a login refused because the stored password cannot be recovered here.
-std::string unreadable_password_line(const Account& account);
-
 // Thread bodies; `client` configures the new clients (tests point them at a loopback server).
 void login_job(std::shared_ptr<LogSink> log, std::shared_ptr<Account> account,
                ClientOptions client = {});
-void register_job(std::shared_ptr<Account> account, std::shared_ptr<LogSink> log,
+void register_job(std::shared_ptr<LogSink> log, std::shared_ptr<Account> account,
                   ClientOptions client = {});
 
 // Start the jobs on new detached threads with their own references.
 void spawn_login(const std::shared_ptr<LogSink>& log, const std::shared_ptr<Account>& account,
                  ClientOptions client = {});
-void spawn_register(const std::shared_ptr<Account>& account, const std::shared_ptr<LogSink>& log,
+void spawn_register(const std::shared_ptr<LogSink>& log, const std::shared_ptr<Account>& account,
                     ClientOptions client = {});
 
 }  // namespace omra

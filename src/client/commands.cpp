@@ -76,8 +76,10 @@ JsonPtr store_merge(Client& client, const Json& reply, JsonPtr incoming) {
 Result<Json> send_reply(Client& client, std::string_view name, const Json& args) {
   const Route r = route_of(client);
   const Json body = {{"args", args}, {"command", std::string(name)}, {"snap", r.snap}};
-  auto reply = http_request(client, "POST", r.prefix + client.endpoints->path("command"), body,
-                            r.token, is_read_only_command(*client.endpoints, name, args));
+  const SendRule rule =
+      is_read_only_command(*client.endpoints, name, args) ? SendRule::read : SendRule::write;
+  auto reply = http_request(client, HttpMethod::post, r.prefix + client.endpoints->path("command"),
+                            body, r.token, rule);
   if (!reply) return reply;
   const Json& v = *reply;
   if (v.is_object()) {
@@ -159,9 +161,9 @@ Result<Json> command_meta(Client& client, std::string_view name, const Json& arg
 Result<JsonPtr> fetch_player(Client& client) {
   const Route r = route_of(client);
   auto reply =
-      http_request(client, "GET",
+      http_request(client, HttpMethod::get,
                    r.prefix + client.endpoints->path("player") + "?snap=" + percent_encode(r.snap),
-                   std::nullopt, r.token, true);
+                   std::nullopt, r.token, SendRule::read);
   if (!reply) return reply.error();
   Json& v = *reply;
   if (!v.is_object() || !v.contains("player")) return JsonPtr();
@@ -173,10 +175,17 @@ Result<JsonPtr> fetch_player(Client& client) {
   return JsonPtr(returned);
 }
 
+Result<JsonPtr> fetch_merged_player(Client& client) {
+  Result<JsonPtr> fetched = fetch_player(client);
+  if (!fetched || !*fetched) return fetched;
+  if (JsonPtr merged = cached_player(client)) return merged;
+  return fetched;
+}
+
 Result<Json> http_get(Client& client, std::string_view path) {
   const Route r = route_of(client);
-  auto reply =
-      http_request(client, "GET", r.prefix + std::string(path), std::nullopt, r.token, true);
+  auto reply = http_request(client, HttpMethod::get, r.prefix + std::string(path), std::nullopt,
+                            r.token, SendRule::read);
   if (reply) merge_snapshot(client, static_cast<const Json&>(*reply));
   return reply;
 }

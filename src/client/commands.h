@@ -25,6 +25,11 @@ Result<Json> command_meta(Client& client, std::string_view name, const Json& arg
 // GET prefix + player path + "?snap=" + the percent-encoded snapshot id; merges the reply and
 // returns its "player" as received (nullptr when the reply has none).
 Result<JsonPtr> fetch_player(Client& client);
+// fetch_player, and the document to keep from it: the client's merged copy, which keeps the
+// members the reply listed as unchanged, or the reply's own player while the client holds none.
+// nullptr when the reply had no player. A failed read gives its error, and whoever keeps a copy
+// leaves it as it is.
+Result<JsonPtr> fetch_merged_player(Client& client);
 // GET prefix + path (with query); merges the reply and returns it.
 Result<Json> http_get(Client& client, std::string_view path);
 // The rule tables, fetched once per client; only an object is cached, anything else is an

@@ -62,9 +62,9 @@ void read_roles(const Json& doc, const char* key, bool paths,
 // `base` with the document's members in place, or every problem found in it.
 std::variant<Endpoints, std::vector<std::string>> apply(Endpoints base, std::string_view text,
                                                         bool whole) {
-  std::string parse_error;
-  const auto doc = parse_json(text, &parse_error);
-  if (!doc) return std::vector<std::string>{"Tệp endpoints không phải JSON: " + parse_error};
+  const auto doc = parse_json(text);
+  if (!doc)
+    return std::vector<std::string>{"Tệp endpoints không phải JSON: " + doc.error().message};
   if (!doc->is_object())
     return std::vector<std::string>{"Tệp endpoints phải là một đối tượng JSON"};
   std::vector<std::string> problems;

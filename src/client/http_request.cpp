@@ -82,13 +82,16 @@ ClientError error_reply(long status, const Json& body) {
                      status_field(status)};
 }
 
-Result<Json> reply_result(long status, std::string_view body, bool retry) {
+Result<Json> reply_result(long status, std::string_view body, SendRule rule) {
   const bool blank = is_blank(body);
-  std::optional<Json> parsed = blank ? std::optional<Json>() : parse_json(body);
+  std::optional<Json> parsed;
+  if (!blank) {
+    if (auto p = parse_json(body)) parsed = std::move(*p);
+  }
   // Past the nesting cap a reply fails like one past the size cap, and is never resent.
   if (!blank && !parsed && json_too_deep(body)) {
     const std::string why = "JSON lồng quá " + std::to_string(kMaxJsonDepth) + " tầng";
-    if (!retry) return ClientError{ErrorKind::lost_write, lost_write_text(why)};
+    if (rule == SendRule::write) return ClientError{ErrorKind::lost_write, lost_write_text(why)};
     return ClientError{ErrorKind::too_deep, network_error_text(why)};
   }
   if (status >= 400) return error_reply(status, parsed ? *parsed : Json(nullptr));
@@ -102,9 +105,10 @@ Result<Json> reply_result(long status, std::string_view body, bool retry) {
   return std::move(*parsed);
 }
 
-Result<Json> http_request(Client& client, std::string_view method, std::string_view path,
+Result<Json> http_request(Client& client, HttpMethod method, std::string_view path,
                           const std::optional<Json>& body, const std::optional<std::string>& token,
-                          bool retry) {
+                          SendRule rule) {
+  const bool retry = rule == SendRule::read;
   const std::string& web_origin = client.endpoints->web_origin;
   const auto home = origin_of(web_origin);
   if (!home || (home->scheme != "https" && home->scheme != "http"))
@@ -117,7 +121,7 @@ Result<Json> http_request(Client& client, std::string_view method, std::string_v
 
   HttpExchange ex;
   ex.url = web_origin + std::string(path);
-  ex.get = method == "GET";
+  ex.get = method == HttpMethod::get;
   ex.headers = {
       "Content-Type: application/json", "User-Agent: " + std::string(kUserAgent),
       "Origin: " + web_origin,          "Referer: " + web_origin + "/play",
@@ -171,7 +175,7 @@ Result<Json> http_request(Client& client, std::string_view method, std::string_v
         }
         continue;
       }
-      return reply_result(out.status, out.body, retry);
+      return reply_result(out.status, out.body, rule);
     }
   }
   return ClientError{ErrorKind::network, network_error_text(last_error)};

@@ -19,17 +19,26 @@ inline constexpr std::string_view kUserAgent =
     "Mozilla/5.0 (Windows NT 10.0; Win64; x64) AppleWebKit/537.36 (KHTML, like Gecko) "
     "Chrome/126.0.0.0 Safari/537.36";
 
-// Method "GET" gives a GET, any other text a POST. `token` present adds
-// "Authorization: Bearer <token>" (also when it is empty). No lock of the client is taken.
-Result<Json> http_request(Client& client, std::string_view method, std::string_view path,
+enum class HttpMethod : std::uint8_t { get, post };
+
+// How often a request may go on the wire.
+enum class SendRule : std::uint8_t {
+  // It only reads: sent up to three times, back to back, while the network fails.
+  read,
+  // It may change game state: sent once, and a reply lost after sending is a lost write.
+  write,
+};
+
+// `token` present adds "Authorization: Bearer <token>" (also when it is empty); a GET sends no
+// body. No lock of the client is taken.
+Result<Json> http_request(Client& client, HttpMethod method, std::string_view path,
                           const std::optional<Json>& body, const std::optional<std::string>& token,
-                          bool retry);
+                          SendRule rule);
 
 // The result of a reply read whole: below 400 its JSON (null for an empty body, an error for a
 // body that is not JSON), else the ClientError built from its "message" and "code". A body
-// nested past the cap fails with a network text: too deep for a read, a lost write when
-// `retry` is clear.
-Result<Json> reply_result(long status, std::string_view body, bool retry = true);
+// nested past the cap fails with a network text: too deep for a read, a lost write for a write.
+Result<Json> reply_result(long status, std::string_view body, SendRule rule = SendRule::read);
 
 // The ClientError of a reply with status 400 or more, from its parsed body (null if not JSON).
 ClientError error_reply(long status, const Json& body);

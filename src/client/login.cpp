@@ -28,8 +28,8 @@ Result<JsonPtr> portal_login(const std::shared_ptr<Client>& client, std::string_
   const Endpoints& ep = *client->endpoints;
   const Json portal_body = {
       {"password", std::string(password)}, {"remember", false}, {"username", std::string(user)}};
-  auto portal =
-      http_request(*client, "POST", ep.path("portal_login"), portal_body, std::nullopt, true);
+  auto portal = http_request(*client, HttpMethod::post, ep.path("portal_login"), portal_body,
+                             std::nullopt, SendRule::read);
   if (!portal) return portal.error();
 
   const std::string ticket = json_string(*portal, "ticket");
@@ -54,8 +54,8 @@ Result<JsonPtr> portal_login(const std::shared_ptr<Client>& client, std::string_
 
   const std::string prefix = server_prefix(server);
   const Json exchange_body = {{"thietBi", client->device_id}, {"ticket", ticket}};
-  auto exchange = http_request(*client, "POST", prefix + ep.path("ticket_exchange"), exchange_body,
-                               std::nullopt, true);
+  auto exchange = http_request(*client, HttpMethod::post, prefix + ep.path("ticket_exchange"),
+                               exchange_body, std::nullopt, SendRule::read);
   if (!exchange) return exchange.error();
 
   const std::string token = json_string(*exchange, "token");
@@ -76,6 +76,18 @@ Result<JsonPtr> portal_login(const std::shared_ptr<Client>& client, std::string_
   });
   start_keep_alive(client);
   return cached_player(*client);
+}
+
+Result<void> register_account(Client& client, std::string_view user, std::string_view password) {
+  const Json body = {{"password", std::string(password)}, {"username", std::string(user)}};
+  Result<Json> reply =
+      http_request(client, HttpMethod::post, client.endpoints->path("registration"), body,
+                   std::nullopt, SendRule::write);
+  if (!reply) return reply.error();
+  if (const Json& ok = json_member(*reply, "ok"); ok.is_boolean() && !ok.get<bool>())
+    return fail(ErrorKind::refused,
+                non_empty_or(json_string(*reply, "message"), "Đăng ký thất bại"));
+  return {};
 }
 
 void start_keep_alive(const std::shared_ptr<Client>& client) {
@@ -106,8 +118,8 @@ void keep_alive_loop(std::weak_ptr<Client> weak, std::shared_ptr<std::atomic<boo
     const auto [token, prefix] =
         client->session.with([](const ClientSession& s) { return std::pair(s.token, s.prefix); });
     if (token.empty()) continue;
-    (void)http_request(*client, "POST", prefix + client->endpoints->path("keep_alive"),
-                       Json::object(), token, false);
+    (void)http_request(*client, HttpMethod::post, prefix + client->endpoints->path("keep_alive"),
+                       Json::object(), token, SendRule::write);
   }
 }
 
@@ -116,8 +128,8 @@ void logout_job(std::shared_ptr<Client> client) {
   const auto [token, prefix] =
       client->session.with([](const ClientSession& s) { return std::pair(s.token, s.prefix); });
   if (!token.empty()) {
-    (void)http_request(*client, "POST", prefix + client->endpoints->path("logout"),
-                       Json{{"ticket", ""}}, token, false);
+    (void)http_request(*client, HttpMethod::post, prefix + client->endpoints->path("logout"),
+                       Json{{"ticket", ""}}, token, SendRule::write);
   }
   client->session.with([](ClientSession& s) {
     s.token.clear();

@@ -1,5 +1,6 @@
 #pragma once
-// Portal login with ticket exchange, the keep-alive thread it starts, and the logout job.
+// Portal login with ticket exchange, the keep-alive thread it starts, the logout job, and the
+// registration of a new game account.
 
 #include <atomic>
 #include <chrono>
@@ -19,6 +20,12 @@ struct Client;
 // login leaves the client as it was.
 Result<JsonPtr> portal_login(const std::shared_ptr<Client>& client, std::string_view user,
                              std::string_view password, std::string_view server);
+
+// Creates the game account: POST {"password", "username"} to the registration path, with no
+// server prefix and no token, sent once since it changes state on the server. A reply whose
+// "ok" is the boolean false is refused with its "message" ("Đăng ký thất bại" when that is
+// empty); any other reply counts as done.
+Result<void> register_account(Client& client, std::string_view user, std::string_view password);
 
 // Thread body: every `pauses` x `pause` posts a keep-alive with the session's own token. Ends at
 // its next wake once `stop` is set or nobody else holds the client.

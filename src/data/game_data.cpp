@@ -38,10 +38,9 @@ const Json& forced_document() {
 
 Json game_data_or_exit(std::span<const unsigned char> asset, std::uint8_t key,
                        std::uint8_t multiplier) {
-  std::string error;
-  std::optional<Json> v = load_game_data(asset, key, multiplier, &error);
-  if (!v) die(error);
-  return std::move(*v);
+  Expected<Json, std::string> v = load_game_data(asset, key, multiplier);
+  if (!v) die(v.error());
+  return std::move(v).value();
 }
 
 std::string scramble_game_data(std::span<const unsigned char> bytes, std::uint8_t key,
@@ -54,25 +53,17 @@ std::string scramble_game_data(std::span<const unsigned char> bytes, std::uint8_
   return out;
 }
 
-std::optional<Json> load_game_data(std::span<const unsigned char> asset, std::uint8_t key,
-                                   std::uint8_t multiplier, std::string* error) {
+Expected<Json, std::string> load_game_data(std::span<const unsigned char> asset, std::uint8_t key,
+                                           std::uint8_t multiplier) {
   std::string text = scramble_game_data(asset, key, multiplier);
-  if (!is_valid_utf8(text)) {
-    if (error) *error = "dodere_data.enc hỏng (utf8): " + utf8_error(text);
-    return std::nullopt;
-  }
-  std::string parse_error;
-  std::optional<Json> v = parse_json(text, &parse_error);
-  if (!v) {
-    if (error) *error = "dodere_data.enc hỏng (json): " + parse_error;
-    return std::nullopt;
-  }
-  return v;
+  if (!is_valid_utf8(text)) return Unexpected("dodere_data.enc hỏng (utf8): " + utf8_error(text));
+  Expected<Json, JsonParseError> v = parse_json(text);
+  if (!v) return Unexpected("dodere_data.enc hỏng (json): " + v.error().message);
+  return std::move(v).value();
 }
 
-std::optional<Json> load_embedded_data(std::string* error) {
-  return load_game_data(embedded::dodere_data(), OMRA_GAME_DATA_KEY, OMRA_GAME_DATA_MULTIPLIER,
-                        error);
+Expected<Json, std::string> load_embedded_data() {
+  return load_game_data(embedded::dodere_data(), OMRA_GAME_DATA_KEY, OMRA_GAME_DATA_MULTIPLIER);
 }
 
 Json::array_t nhom_list_of(const Json& document) {

@@ -6,11 +6,11 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 
+#include "data/expected.h"
 #include "data/json.h"
 
 namespace omra {
@@ -20,10 +20,10 @@ namespace omra {
 std::string scramble_game_data(std::span<const unsigned char> bytes, std::uint8_t key,
                                std::uint8_t multiplier);
 
-// Unscrambles and parses an asset. On failure returns nothing and sets `error` to the message
-// the program ends with: "dodere_data.enc hỏng (utf8) ..." or "dodere_data.enc hỏng (json) ...".
-std::optional<Json> load_game_data(std::span<const unsigned char> asset, std::uint8_t key,
-                                   std::uint8_t multiplier, std::string* error);
+// Unscrambles and parses an asset, or gives the message the program ends with:
+// "dodere_data.enc hỏng (utf8) ..." or "dodere_data.enc hỏng (json) ...".
+Expected<Json, std::string> load_game_data(std::span<const unsigned char> asset, std::uint8_t key,
+                                           std::uint8_t multiplier);
 
 // load_game_data, ending the program with its message on standard error when it fails.
 Json game_data_or_exit(std::span<const unsigned char> asset, std::uint8_t key,
@@ -31,7 +31,7 @@ Json game_data_or_exit(std::span<const unsigned char> asset, std::uint8_t key,
 
 // The built-in asset parsed with the build's key and multiplier (the process-wide accessors
 // below end the program on failure; this one does not).
-std::optional<Json> load_embedded_data(std::string* error);
+Expected<Json, std::string> load_embedded_data();
 
 // The document's "nhom" / "viec" member when it is an array, else empty.
 Json::array_t nhom_list_of(const Json& document);

@@ -3,11 +3,6 @@
 namespace omra {
 namespace {
 
-const Json& null_json() {
-  static const Json* const kNull = new Json(nullptr);
-  return *kNull;
-}
-
 // Deepest bracket nesting outside strings, stopping early past the limit.
 bool depth_within(std::string_view text, std::size_t max_depth) {
   std::size_t depth = 0;
@@ -45,20 +40,37 @@ bool depth_within(std::string_view text, std::size_t max_depth) {
 
 }  // namespace
 
+const Json& null_json() {
+  static const Json* const kNull = new Json(nullptr);
+  return *kNull;
+}
+
+const Json& empty_json_object() {
+  static const Json* const kObject = new Json(Json::object());
+  return *kObject;
+}
+
+const Json& empty_json_array() {
+  static const Json* const kArray = new Json(Json::array());
+  return *kArray;
+}
+
+const JsonPtr& empty_json_doc() {
+  static const JsonPtr* const kDoc = new JsonPtr(std::make_shared<const Json>(Json::object()));
+  return *kDoc;
+}
+
 bool json_too_deep(std::string_view text, std::size_t max_depth) {
   return !depth_within(text, max_depth);
 }
 
-std::optional<Json> parse_json(std::string_view text, std::string* error, std::size_t max_depth) {
-  if (!depth_within(text, max_depth)) {
-    if (error) *error = "JSON nested deeper than " + std::to_string(max_depth) + " levels";
-    return std::nullopt;
-  }
+Expected<Json, JsonParseError> parse_json(std::string_view text, std::size_t max_depth) {
+  if (!depth_within(text, max_depth))
+    return JsonParseError{"JSON nested deeper than " + std::to_string(max_depth) + " levels"};
   try {
     return Json::parse(text.begin(), text.end());
   } catch (const Json::exception& e) {
-    if (error) *error = e.what();
-    return std::nullopt;
+    return JsonParseError{e.what()};
   }
 }
 

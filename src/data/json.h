@@ -9,6 +9,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "data/expected.h"
+
 namespace omra {
 
 // Objects keep their members in a std::map, so they are iterated and written in key order.
@@ -25,8 +27,8 @@ struct JsonParseError {
 
 // Parses one JSON value (white space around it allowed). Nesting deeper than max_depth is
 // refused before the parser sees it, so hostile input cannot exhaust the stack later.
-std::optional<Json> parse_json(std::string_view text, std::string* error = nullptr,
-                               std::size_t max_depth = kMaxJsonDepth);
+Expected<Json, JsonParseError> parse_json(std::string_view text,
+                                          std::size_t max_depth = kMaxJsonDepth);
 
 // True when brackets outside strings nest deeper than max_depth.
 bool json_too_deep(std::string_view text, std::size_t max_depth = kMaxJsonDepth);
@@ -40,6 +42,14 @@ std::string dump_json_pretty(const Json& v);
 // Same kind and same content; numbers only when they hold the same one of the three forms
 // (the unsigned 1 is not the double 1.0), which nlohmann's == does not honour.
 bool json_equal(const Json& a, const Json& b);
+
+// The values a read that finds nothing stands on, made once and never destroyed: a detached
+// thread may still read them while the program exits.
+const Json& null_json();
+const Json& empty_json_object();
+const Json& empty_json_array();
+// The empty object as a published document.
+const JsonPtr& empty_json_doc();
 
 // Member lookup that never fails: null for a non-object or a missing key.
 const Json& json_member(const Json& v, std::string_view key);

@@ -41,18 +41,4 @@ inline std::int64_t sat_from_u64(std::uint64_t u) {
   return u > static_cast<std::uint64_t>(kI64Max) ? kI64Max : static_cast<std::int64_t>(u);
 }
 
-// Clamps into a narrower integer type.
-template <class To>
-constexpr To sat_cast(std::int64_t v) {
-  if (v > static_cast<std::int64_t>(std::numeric_limits<To>::max()))
-    return std::numeric_limits<To>::max();
-  if constexpr (std::numeric_limits<To>::is_signed) {
-    if (v < static_cast<std::int64_t>(std::numeric_limits<To>::min()))
-      return std::numeric_limits<To>::min();
-  } else {
-    if (v < 0) return 0;
-  }
-  return static_cast<To>(v);
-}
-
 }  // namespace omra

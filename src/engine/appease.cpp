@@ -36,9 +36,7 @@ void appease_task(const AutoCtx& ctx, std::int64_t threshold) {
   const std::int64_t now_ms = std::chrono::duration_cast<std::chrono::milliseconds>(
                                   std::chrono::system_clock::now().time_since_epoch())
                                   .count();
-  // Never destroyed: a detached worker may still read it while the program exits.
-  static const Json& kNoPlayer = *new Json(Json::object());
-  AppeasePlan plan = plan_appease(player ? *player : kNoPlayer, threshold, now_ms);
+  AppeasePlan plan = plan_appease(*player, threshold, now_ms);
   if (plan.send) {
     run_action(ctx, ctx_command(ctx, "appease"), Json{{"oper", 0u}}, plan.text);
   } else {

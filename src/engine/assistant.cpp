@@ -12,8 +12,7 @@ namespace {
 constexpr const char* kSection = "mien";
 
 const Json& non_empty_array(const Json& v) {
-  static const Json& kNone = *new Json(nullptr);
-  return v.is_array() && !v.empty() ? v : kNone;
+  return v.is_array() && !v.empty() ? v : null_json();
 }
 
 }  // namespace

@@ -17,10 +17,8 @@ const Json* find_current_city(const Json& player) {
 }
 
 const Json& current_city(const Json& player) {
-  // Never destroyed: a detached worker may still read it while the program exits.
-  static const Json& kEmpty = *new Json(Json::object());
   const Json* city = find_current_city(player);
-  return city != nullptr ? *city : kEmpty;
+  return city != nullptr ? *city : empty_json_object();
 }
 
 }  // namespace omra

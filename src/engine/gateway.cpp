@@ -49,7 +49,8 @@ const std::string& ctx_command(const AutoCtx& ctx, std::string_view role) {
 }
 
 JsonPtr ctx_player(const AutoCtx& ctx) {
-  return cached_player(*ctx.client);
+  JsonPtr player = cached_player(*ctx.client);
+  return player ? player : empty_json_doc();
 }
 
 Result<JsonPtr> ctx_fetch_player(const AutoCtx& ctx) {

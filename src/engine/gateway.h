@@ -36,7 +36,8 @@ void ctx_log(const AutoCtx& ctx, std::string text);
 // knows it; "" for an unknown role.
 const std::string& ctx_command(const AutoCtx& ctx, std::string_view role);
 
-// The client's cached player document (nullptr when there is none).
+// The client's cached player document; an empty object when it holds none, so a task reads
+// members from it without a test.
 JsonPtr ctx_player(const AutoCtx& ctx);
 
 // A fresh player read on the context's client, merged into its cached copy.

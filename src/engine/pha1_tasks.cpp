@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "engine/gateway.h"
-#include "engine/pha1_decide.h"
+#include "engine/pha1_plans.h"
 
 namespace omra {
 namespace {

@@ -29,11 +29,8 @@ std::vector<QuestClaim> plan_quest_claims(const Json& player) {
 }
 
 void quest_rewards_task(const AutoCtx& ctx) {
-  // Never destroyed: a detached worker may still read it while the program exits.
-  static const Json& kNoPlayer = *new Json(Json::object());
-  const JsonPtr player = ctx_player(ctx);
-  // Both sides lvalues: the snapshot is read in place, never copied.
-  const auto claims = plan_quest_claims(player ? *player : kNoPlayer);
+  // The snapshot is read in place, never copied.
+  const auto claims = plan_quest_claims(*ctx_player(ctx));
   const std::string& command = ctx_command(ctx, "quest_claim");
   for (const QuestClaim& claim : claims)
     (void)run_action(ctx, command, Json{{"index", claim.index}}, claim.label);

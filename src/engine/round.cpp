@@ -17,10 +17,10 @@
 namespace omra {
 namespace {
 
-// The account's copy follows the client's merged copy, which keeps the members
-// a reply left out as unchanged.
-void store_cached_player(Account& account, const Client& client) {
-  if (JsonPtr player = cached_player(client)) account.player.set(std::move(player));
+// The account's copy follows the client's merged copy; a failed read leaves it as it is.
+void refresh_account_player(Account& account, Client& client) {
+  if (Result<JsonPtr> player = fetch_merged_player(client); player && *player)
+    account.player.set(std::move(*player));
 }
 
 }  // namespace
@@ -41,8 +41,7 @@ void run_round(const RoundPlan& plan, const std::shared_ptr<Account>& account,
     return;
   }
 
-  (void)fetch_player(*client);
-  store_cached_player(*account, *client);
+  refresh_account_player(*account, *client);
 
   const Json cfg = clone_account_cfg(*account);
   const std::vector<std::string> selected = selected_tasks(cfg);
@@ -54,8 +53,7 @@ void run_round(const RoundPlan& plan, const std::shared_ptr<Account>& account,
   run_pha1_block(*ctx, cfg);
   run_phase_drivers(plan.phases, *ctx, phase_vars(cfg));
 
-  if (const Result<JsonPtr> fetched = fetch_player(*client); fetched && *fetched)
-    store_cached_player(*account, *client);
+  refresh_account_player(*account, *client);
   log_line(
       log, tag,
       "✔ Vòng " + number + " xong (" + std::to_string(selected.size()) + " việc Trợ thủ đã chọn).");

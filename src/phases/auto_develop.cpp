@@ -57,7 +57,7 @@ struct Plan {
   ResearchChoice research;
 
   const Json& r() const { return *rules; }
-  JsonPtr player() const { return player_or_empty(ctx); }
+  JsonPtr player() const { return ctx_player(ctx); }
   bool blocked(std::int64_t type, std::int64_t level) const {
     return !unmet_requirement_texts(*player(), r(), type, level).empty();
   }
@@ -267,11 +267,11 @@ ResearchChoice choose_research(const Json& player, const Json& rules, const Json
 
 void auto_develop(const AutoCtx& ctx, const Json& vars) {
   Plan plan(ctx);
-  plan.rules = static_document_or_empty(ctx);
+  plan.rules = ctx_static_document(ctx);
   plan.city = ctx_current_city(ctx);
   plan.buildings = city_buildings(plan.city);
   plan.by_type = buildings_by_type(plan.buildings);
-  const JsonPtr player = player_or_empty(ctx);
+  const JsonPtr player = ctx_player(ctx);
   plan.resources = json_object(*player, "resources");
   plan.research = choose_research(*player, plan.r(), plan.city);
 

@@ -8,11 +8,9 @@ namespace omra {
 
 struct AutoCtx;
 
-// The rule tables; an empty object when they cannot be had (the error is dropped).
-JsonPtr static_document_or_empty(const AutoCtx& ctx);
-
-// The cached player; an empty object when the client holds none.
-JsonPtr player_or_empty(const AutoCtx& ctx);
+// The rule tables; an empty object when they cannot be had (the error is dropped). The player
+// is read through ctx_player (engine/gateway.h).
+JsonPtr ctx_static_document(const AutoCtx& ctx);
 
 // A copy of the player's current city; an empty object when there is none.
 Json ctx_current_city(const AutoCtx& ctx);

@@ -123,9 +123,8 @@ std::string tech_name(const Json& rules, std::int64_t id) {
 }
 
 const Json& city_buildings(const Json& city) {
-  static const Json& kEmpty = *new Json(Json::array());
   const Json& list = json_member(city, "buildings");
-  return list.is_array() ? list : kEmpty;
+  return list.is_array() ? list : empty_json_array();
 }
 
 std::set<std::int64_t> collect_positions(const Json& buildings) {

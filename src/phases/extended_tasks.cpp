@@ -61,7 +61,7 @@ std::optional<std::int64_t> server_city(const AutoCtx& ctx) {
   const Result<JsonPtr> fetched = ctx_fetch_player(ctx);
   if (!fetched || !*fetched) return std::nullopt;
   // The merged copy: a reply may list the member as unchanged rather than send it.
-  return json_i64(*player_or_empty(ctx), "currentCityId");
+  return json_i64(*ctx_player(ctx), "currentCityId");
 }
 
 // Appeasement and healing in every city, each with the city selected first; a city the server
@@ -69,7 +69,7 @@ std::optional<std::int64_t> server_city(const AutoCtx& ctx) {
 // end.
 void every_city(const AutoCtx& ctx, const Json& params) {
   // A snapshot: the switches below replace the cached player, never this one.
-  const JsonPtr start_player = player_or_empty(ctx);
+  const JsonPtr start_player = ctx_player(ctx);
   const std::int64_t start = json_i64(*start_player, "currentCityId");
   // The city the server has selected; none once a lost switch could not be read back.
   std::optional<std::int64_t> selected = start;
@@ -103,7 +103,7 @@ void every_city(const AutoCtx& ctx, const Json& params) {
   if (start == 0) return;
   // After a lost reply the cached city may not be the server's; an unknown one is switched back.
   const std::optional<std::int64_t> now =
-      any_reply_lost ? server_city(ctx) : json_i64(*player_or_empty(ctx), "currentCityId");
+      any_reply_lost ? server_city(ctx) : json_i64(*ctx_player(ctx), "currentCityId");
   if (now != start) switch_city(ctx, start, "Nội chính mọi thành: trả về thành chính");
 }
 

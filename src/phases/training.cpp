@@ -64,8 +64,8 @@ void training_task(const AutoCtx& ctx, const TrainingTargets& targets) {
     return;
   }
 
-  const JsonPtr rules = static_document_or_empty(ctx);
-  const JsonPtr player = player_or_empty(ctx);
+  const JsonPtr rules = ctx_static_document(ctx);
+  const JsonPtr player = ctx_player(ctx);
   const Json& resources_member = json_member(*player, "resources");
   const Json resources = resources_member.is_object() ? resources_member : Json::object();
 

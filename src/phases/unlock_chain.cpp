@@ -77,18 +77,18 @@ bool smart_develop(const AutoCtx& ctx, const Json& rules, std::string_view resou
   if (fields != by_type.end() && !fields->second.empty()) {
     const Json& field = lowest_level(fields->second);
     const std::int64_t target = sat_add(json_i64(field, "level"), 1);
-    if (!unmet_requirement_texts(*player_or_empty(ctx), rules, type, target).empty()) return false;
+    if (!unmet_requirement_texts(*ctx_player(ctx), rules, type, target).empty()) return false;
     const Json cost = build_cost(rules, type, target);
-    if (!usable_cost(cost) || !can_afford(*player_or_empty(ctx), cost)) return false;
+    if (!usable_cost(cost) || !can_afford(*ctx_player(ctx), cost)) return false;
     send_upgrade(ctx, json_i64(field, "position"),
                  "Tự phát triển (thông minh): " + label + " → nâng " + name + " → cấp " +
                      std::to_string(target) + " tăng sản lượng " + yields);
     return true;
   }
 
-  if (!unmet_requirement_texts(*player_or_empty(ctx), rules, type, 1).empty()) return false;
+  if (!unmet_requirement_texts(*ctx_player(ctx), rules, type, 1).empty()) return false;
   const Json cost = build_cost(rules, type, 1);
-  if (!usable_cost(cost) || !can_afford(*player_or_empty(ctx), cost)) return false;
+  if (!usable_cost(cost) || !can_afford(*ctx_player(ctx), cost)) return false;
   const auto tile = lowest_free_tile(buildings, kFieldTileFirst, kFieldTileLast);
   if (!tile) return false;
   send_new_building(ctx, type, *tile,
@@ -123,7 +123,7 @@ bool unlock_chain(const AutoCtx& ctx, const Json& rules, std::int64_t type, std:
 
   // Building levels the chain follows itself are not reasons to wait.
   std::vector<std::string> waits;
-  for (std::string& text : unmet_requirement_texts(*player_or_empty(ctx), rules, held_type, next)) {
+  for (std::string& text : unmet_requirement_texts(*ctx_player(ctx), rules, held_type, next)) {
     bool followed = false;
     for (const auto& [t, l] : deeper)
       if (starts_with(text, type_name(t))) followed = true;
@@ -138,7 +138,7 @@ bool unlock_chain(const AutoCtx& ctx, const Json& rules, std::int64_t type, std:
 
   const Json cost = build_cost(rules, held_type, next);
   if (usable_cost(cost)) {
-    const JsonPtr player = player_or_empty(ctx);
+    const JsonPtr player = ctx_player(ctx);
     if (!can_afford(*player, cost)) {
       if (const auto scarce = scarcest_resource(*player, cost)) {
         if (smart_develop(ctx, rules, *scarce, by_type, buildings,
@@ -146,7 +146,7 @@ bool unlock_chain(const AutoCtx& ctx, const Json& rules, std::int64_t type, std:
           return true;
       }
       ctx_log(ctx, "  · Tự phát triển (giải khoá): chờ tài nguyên cho " + where + " — thiếu " +
-                       shortfall_text(resource_shortfall(*player_or_empty(ctx), cost)));
+                       shortfall_text(resource_shortfall(*ctx_player(ctx), cost)));
       return true;
     }
   }

@@ -5,7 +5,7 @@
 #include "engine/gateway.h"
 #include "engine/truth.h"
 #include "phases/city_context.h"
-#include "phases3/city_buildings.h"
+#include "phases3/building_types.h"
 #include "phases3/drivers.h"
 #include "phases3/pha3_sell.h"
 
@@ -33,7 +33,7 @@ void sell_surplus(const AutoCtx& ctx, const Json& vars, const Json& player) {
     ctx_log(ctx, "  · Bán đồ thừa: danh sách trắng trống — bỏ qua (an toàn)");
     return;
   }
-  const JsonPtr rules = static_document_or_empty(ctx);
+  const JsonPtr rules = ctx_static_document(ctx);
   const Json& goods_index = json_member(*rules, "goodsIndex");
   const SellTargets targets = resolve_sell_tokens(tokens, goods_name_index(goods_index));
   if (!targets.unknown.empty())
@@ -50,7 +50,7 @@ void pha3_driver(const AutoCtx& ctx, const Json& vars) {
   ctx_log(ctx, "— Pha 3: Tướng & trang bị —");
   const Json::array_t generals = player_generals(ctx);
   // The bag as it was when the phase began: a sale's reply must not change what is sold next.
-  const JsonPtr player = player_or_empty(ctx);
+  const JsonPtr player = ctx_player(ctx);
 
   if (on(vars, "p3_xem_co_khi")) {
     (void)query_action(ctx, ctx_command(ctx, "machinery_check"), Json::object());

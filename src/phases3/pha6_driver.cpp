@@ -5,7 +5,7 @@
 #include "engine/gateway.h"
 #include "engine/truth.h"
 #include "phases/city_context.h"
-#include "phases3/city_buildings.h"
+#include "phases3/building_types.h"
 #include "phases3/drivers.h"
 #include "phases3/pha6_readers.h"
 
@@ -24,7 +24,7 @@ void check(const AutoCtx& ctx, std::string_view role) {
 
 void pha6_driver(const AutoCtx& ctx, const Json& vars) {
   ctx_log(ctx, "— Pha 6: Kinh tế & bang —");
-  const JsonPtr player = player_or_empty(ctx);
+  const JsonPtr player = ctx_player(ctx);
 
   if (on(vars, "p6_cho")) {
     if (has_building_type(ctx_current_city(ctx), kMarketType)) {

@@ -23,7 +23,7 @@ struct GeneralChoice {
 struct ChoiceOption {
   std::string label;
   Json value;
-  std::optional<ImageKey> portrait;
+  std::optional<ImageKey> image;
 };
 
 using GeneralChoices = std::vector<GeneralChoice>;

@@ -3,11 +3,9 @@
 #include <imgui.h>
 #include <algorithm>
 
-#include "settings/list_values.h"
-#include "settings/param_values.h"
 #include "settings/pickers.h"
 #include "settings/settings_widgets.h"
-#include "settings/slots.h"
+#include "settings/task_card.h"
 #include "ui_main/toolkit/format.h"
 #include "ui_main/toolkit/widgets.h"
 

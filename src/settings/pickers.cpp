@@ -5,9 +5,8 @@
 #include <functional>
 
 #include "anh/image_texture.h"
-#include "settings/param_values.h"
 #include "settings/settings_widgets.h"
-#include "settings/slots.h"
+#include "settings/task_card.h"
 #include "ui_main/toolkit/widgets.h"
 
 namespace omra {
@@ -16,9 +15,9 @@ namespace {
 constexpr float kChoiceBoxWidth = 230;
 constexpr float kGeneralBoxWidth = 150;
 
-void draw_portrait(const std::optional<ImageKey>& key, const SettingsData& data) {
-  if (!key || !data.portrait) return;
-  data.portrait(*key);
+void draw_image(const std::optional<ImageKey>& key, const SettingsData& data) {
+  if (!key || !data.image) return;
+  data.image(*key);
   ImGui::SameLine();
 }
 
@@ -39,34 +38,34 @@ void choice_param_ui(const ChoiceOptions& options, const Json& current, Json& wo
   const std::string id = "##" + join_id({"chon", task, key});
   // The portrait sits inside the box, in front of its text, so the box starts where the other
   // editors of the card start, with or without one.
-  std::function<void()> portrait;
-  if (shown.portrait && data.portrait) portrait = [&] { data.portrait(*shown.portrait); };
+  std::function<void()> image;
+  if (shown.image && data.image) image = [&] { data.image(*shown.image); };
   ui::combo_box(
       id.c_str(), shown.text, kChoiceBoxWidth,
       [&] {
         for (std::size_t i = 0; i < options.size(); ++i) {
           const ChoiceOption& o = options[i];
           ImGui::PushID(static_cast<int>(i));
-          draw_portrait(o.portrait, data);
+          draw_image(o.image, data);
           if (ImGui::Selectable(o.label.c_str(), json_equal(o.value, current)))
             set_ts_value(working, task, key, o.value);
           ImGui::PopID();
         }
       },
-      portrait);
+      image);
 }
 
 void id_combo(const std::string& id, const GeneralChoices& generals, std::int64_t& slot,
               const SettingsData& data) {
   const Shown shown = general_shown(generals, slot);
-  draw_portrait(shown.portrait, data);
+  draw_image(shown.image, data);
   const std::string label = "##" + id;
   ui::combo_box(label.c_str(), shown.text, kGeneralBoxWidth, [&] {
     if (ImGui::Selectable(std::string(slot_text::kEmpty).c_str(), slot < 0)) slot = -1;
     for (std::size_t i = 0; i < generals.size(); ++i) {
       const GeneralChoice& g = generals[i];
       ImGui::PushID(static_cast<int>(i));
-      draw_portrait(make_image_key(g.gioi, g.icon), data);
+      draw_image(make_image_key(g.gioi, g.icon), data);
       const bool selected = g.gi == slot;
       if (ImGui::Selectable(g.label.c_str(), selected) && !selected) slot = g.gi;
       ImGui::PopID();
@@ -81,7 +80,7 @@ void general_slots_ui(const Json& descriptor, const Json& current, Json& working
   bool changed = false;
   settings_ui::WrapRow row;
   for (std::size_t i = 0; i < slots.size(); ++i) {
-    row.next(kPortraitSize + ImGui::GetStyle().ItemSpacing.x + kGeneralBoxWidth);
+    row.next(kImageSize + ImGui::GetStyle().ItemSpacing.x + kGeneralBoxWidth);
     std::int64_t slot = slots[i];
     id_combo(join_id({"tg", task, key, std::to_string(i)}), generals, slot, data);
     if (slot != slots[i]) {

@@ -5,7 +5,6 @@
 #include <string>
 
 #include "data/json_fields.h"
-#include "settings/research.h"
 #include "settings/settings_widgets.h"
 #include "ui_main/toolkit/format.h"
 #include "ui_main/toolkit/widgets.h"

@@ -6,9 +6,8 @@
 #include <string>
 
 #include "data/json_fields.h"
-#include "settings/body_values.h"
 #include "settings/research_card.h"
-#include "settings/sections.h"
+#include "settings/settings_frame.h"
 #include "settings/settings_widgets.h"
 #include "settings/task_card.h"
 #include "ui_main/toolkit/widgets.h"

@@ -13,7 +13,7 @@ const SettingsData& game_settings_data() {
     d->tien_son = json_member(GAME_DATA(), "tienSon");
     d->builtin_generals = json_member(GAME_DATA(), "tuong");
     d->defaults = [](const std::string& code) { return default_params(code); };
-    d->portrait = [](const ImageKey& key) { image_texture(key.gioi, key.icon); };
+    d->image = [](const ImageKey& key) { image_texture(key.gioi, key.icon); };
     return d;
   }();
   return *data;

@@ -18,7 +18,7 @@ struct SettingsData {
   // The task's default parameter object.
   std::function<Json(const std::string&)> defaults;
   // Draws one 20 x 20 portrait into the current row.
-  std::function<void(const ImageKey&)> portrait;
+  std::function<void(const ImageKey&)> image;
 };
 
 // The built-in game data, and portraits through the process-wide image cache. Built once.

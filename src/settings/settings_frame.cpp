@@ -1,12 +1,12 @@
+#include "settings/settings_frame.h"
+
 #include <imgui.h>
 
 #include <algorithm>
 
 #include "data/json_fields.h"
-#include "settings/sections.h"
 #include "settings/settings_body.h"
 #include "settings/settings_widgets.h"
-#include "settings/settings_window.h"
 #include "ui_main/toolkit/widgets.h"
 
 namespace omra {

@@ -28,14 +28,6 @@ void card_heading(std::string_view heading) {
   ui::space(4);
 }
 
-void dark_text(std::string_view s) {
-  ui::text(s, kCardText);
-}
-
-void hint_text(std::string_view s) {
-  ui::text(s, kCardHint);
-}
-
 void bold_dark_text(std::string_view s) {
   ui::text(s, kCardText, ui_fonts().strong);
 }

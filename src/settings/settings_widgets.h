@@ -23,8 +23,6 @@ void end_card();
 // Bold dark heading and 4 points of space.
 void card_heading(std::string_view heading);
 
-void dark_text(std::string_view s);
-void hint_text(std::string_view s);
 void bold_dark_text(std::string_view s);
 
 // Label in a box of the given size (centred or from the left), then the next item follows on

@@ -9,8 +9,7 @@
 #include "app/records/log.h"
 #include "app/registry.h"
 #include "app/save_accounts.h"
-#include "settings/sections.h"
-#include "settings/settings_state.h"
+#include "settings/settings_frame.h"
 #include "ui_main/toolkit/format.h"
 #include "ui_main/toolkit/window_placement.h"
 
@@ -89,8 +88,8 @@ SettingsHooks program_settings_hooks() {
 }
 
 void settings_frame_step(AppState& app) {
-  static const SettingsHooks* const hooks = new SettingsHooks(program_settings_hooks());
-  settings_window_step(app, game_settings_data(), *hooks);
+  // Made anew each frame rather than kept for the process: two functions without captures.
+  settings_window_step(app, game_settings_data(), program_settings_hooks());
 }
 
 }  // namespace omra

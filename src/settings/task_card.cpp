@@ -8,7 +8,6 @@
 #include "data/json_fields.h"
 #include "engine/truth.h"
 #include "settings/list_editors.h"
-#include "settings/param_values.h"
 #include "settings/pickers.h"
 #include "settings/settings_widgets.h"
 #include "ui_main/toolkit/format.h"

@@ -43,7 +43,7 @@ bool request_registration(AppState& app) {
     cfg["tao_nv"] = choices;
   });
   log_line(app.log, std::nullopt, fill_template(text::kRegistering, {account->user}));
-  spawn_register(account, app.log);
+  spawn_register(app.log, account);
   app.register_open = false;
   return true;
 }

@@ -20,11 +20,11 @@ TEST_F(ImageCacheTest, OneDownloadWhileShownEveryFrame) {
                  FakeReply::text(webp_bytes(2, 2, test_pixels(2, 2)), 200, "image/webp")
                      .after(std::chrono::milliseconds(300)));
   for (int frame = 0; frame < 20; ++frame) {
-    EXPECT_FALSE(portrait_texture(cache_, {1, 4}));
+    EXPECT_FALSE(image_lookup(cache_, {1, 4}));
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
   settle();
-  EXPECT_TRUE(portrait_texture(cache_, {1, 4}));
+  EXPECT_TRUE(image_lookup(cache_, {1, 4}));
   EXPECT_EQ(server_.count(webp_path(1, 4)), 1u);
 }
 
@@ -34,15 +34,15 @@ TEST_F(ImageCacheTest, ASlowPortraitHoldsUpNeitherAnotherNorTheLookup) {
                      .after(std::chrono::seconds(3)));
   server_.script(webp_path(1, 3),
                  FakeReply::text(webp_bytes(2, 2, test_pixels(2, 2)), 200, "image/webp"));
-  EXPECT_FALSE(portrait_texture(cache_, {1, 2}));
-  EXPECT_FALSE(portrait_texture(cache_, {1, 3}));
+  EXPECT_FALSE(image_lookup(cache_, {1, 2}));
+  EXPECT_FALSE(image_lookup(cache_, {1, 3}));
   // The fast one arrives while the slow one is still in flight.
   const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  while (!portrait_texture(cache_, {1, 3}) && std::chrono::steady_clock::now() < until)
+  while (!image_lookup(cache_, {1, 3}) && std::chrono::steady_clock::now() < until)
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  EXPECT_TRUE(portrait_texture(cache_, {1, 3}));
+  EXPECT_TRUE(image_lookup(cache_, {1, 3}));
   settle();
-  EXPECT_TRUE(portrait_texture(cache_, {1, 2}));
+  EXPECT_TRUE(image_lookup(cache_, {1, 2}));
 }
 
 TEST_F(ImageCacheTest, TenKeysAtOnceNeverRunMoreThanFourDownloads) {
@@ -83,7 +83,7 @@ TEST_F(ImageCacheTest, TenKeysAtOnceNeverRunMoreThanFourDownloads) {
     return n;
   };
 
-  for (int icon = 1; icon <= 10; ++icon) EXPECT_FALSE(portrait_texture(cache_, {6, icon}));
+  for (int icon = 1; icon <= 10; ++icon) EXPECT_FALSE(image_lookup(cache_, {6, icon}));
   // Every key is in flight, four of them at the server.
   EXPECT_EQ(cache_->pending.get().size(), 10u);
   ASSERT_TRUE(test::eventually([&] { return requests() >= 4; }));
@@ -91,7 +91,7 @@ TEST_F(ImageCacheTest, TenKeysAtOnceNeverRunMoreThanFourDownloads) {
   // Shown again while they wait, the others start nothing either; a fifth request would have
   // arrived by now.
   for (int frame = 0; frame < 40; ++frame) {
-    for (int icon = 1; icon <= 10; ++icon) EXPECT_FALSE(portrait_texture(cache_, {6, icon}));
+    for (int icon = 1; icon <= 10; ++icon) EXPECT_FALSE(image_lookup(cache_, {6, icon}));
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
   EXPECT_EQ(requests(), 4u);
@@ -101,7 +101,7 @@ TEST_F(ImageCacheTest, TenKeysAtOnceNeverRunMoreThanFourDownloads) {
   settle();
   EXPECT_EQ(requests(), 10u);
   for (int icon = 1; icon <= 10; ++icon) {
-    EXPECT_TRUE(portrait_texture(cache_, {6, icon})) << icon;
+    EXPECT_TRUE(image_lookup(cache_, {6, icon})) << icon;
     EXPECT_EQ(server_.count(webp_path(6, icon)), 1u) << icon;
   }
   std::lock_guard lock(gate->m);

@@ -33,7 +33,7 @@ class ImageCacheTest : public ::testing::Test {
  protected:
   ImageCacheTest()
       : cache_(std::make_shared<ImageCache>(
-            PortraitSource{server_.origin(), kWebp, kPng, FetchOptions{}, std::string()},
+            ImageSource{server_.origin(), kWebp, kPng, FetchOptions{}, std::string()},
             [this](const DecodedImage& img, const std::string& name) {
               uploads_.push_back(name);
               last_upload_ = img;

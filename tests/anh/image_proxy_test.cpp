@@ -18,7 +18,7 @@ class ImageThroughProxy : public ImageCacheTest {
   ImageThroughProxy() {
     clear();
     env_cache_ = std::make_shared<ImageCache>(
-        PortraitSource{server_.origin(), kWebp, kPng, FetchOptions{}, std::nullopt},
+        ImageSource{server_.origin(), kWebp, kPng, FetchOptions{}, std::nullopt},
         [](const DecodedImage&, const std::string&) { return reinterpret_cast<void*>(1); });
     server_.script(webp_path(1, 8),
                    FakeReply::text(webp_bytes(2, 2, test_pixels(2, 2)), 200, "image/webp"));
@@ -28,11 +28,11 @@ class ImageThroughProxy : public ImageCacheTest {
     for (const char* v : {"HTTPS_PROXY", "https_proxy", "ALL_PROXY", "all_proxy"}) unsetenv(v);
   }
   void fetch() {
-    EXPECT_FALSE(portrait_texture(env_cache_, {1, 8}));
+    EXPECT_FALSE(image_lookup(env_cache_, {1, 8}));
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (!env_cache_->pending.get().empty() && std::chrono::steady_clock::now() < until)
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    EXPECT_TRUE(portrait_texture(env_cache_, {1, 8}));
+    EXPECT_TRUE(image_lookup(env_cache_, {1, 8}));
   }
   std::shared_ptr<ImageCache> env_cache_;
 };

@@ -37,15 +37,15 @@ class ImageRedirect : public ImageCacheTest {
     FetchOptions fetch;
     if (trusted) fetch.ca_pem = test::test_authority().ca_pem;
     return std::make_shared<ImageCache>(
-        PortraitSource{server_.origin(), kWebp, kPng, fetch, std::string()},
+        ImageSource{server_.origin(), kWebp, kPng, fetch, std::string()},
         [](const DecodedImage&, const std::string&) { return reinterpret_cast<void*>(1); });
   }
 
   // Downloads the key and waits until it is no longer in flight.
   static bool shown(const std::shared_ptr<ImageCache>& cache, ImageKey key) {
-    portrait_texture(cache, key);
+    image_lookup(cache, key);
     test::eventually([&] { return cache->pending.get().empty(); }, std::chrono::seconds(30));
-    return portrait_texture(cache, key).has_value();
+    return image_lookup(cache, key).has_value();
   }
 
   FakeGameServer tls_{tls_options()};

@@ -25,7 +25,7 @@ using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::StartsWith;
 
-constexpr const char* kPlayerPath = "/api/game/player";
+const std::string& kPlayerPath = test::role_path("player");
 
 class LoginJob : public test::JobsFixture {
  protected:
@@ -117,7 +117,8 @@ TEST_F(LoginJob, KeepsMembersTheReplyListsAsUnchanged) {
 }
 
 TEST_F(LoginJob, AFailedLoginSaysWhyAndLeavesAStoredSessionAlone) {
-  server.script("/api/portal/login", FakeReply::json({{"message", "Sai mật khẩu"}}, 401));
+  server.script(test::role_path("portal_login"),
+                FakeReply::json({{"message", "Sai mật khẩu"}}, 401));
   auto fresh = new_account();
   fresh->status.set("something");
   login_job(log, fresh, options());
@@ -146,7 +147,7 @@ TEST_F(LoginJob, ALoginOfALoggedInAccountReplacesItsSession) {
   // The replaced session's keep-alive ends; it is not logged out.
   EXPECT_TRUE(first->keepalive_stop->load());
   EXPECT_FALSE(account_client(*account)->keepalive_stop->load());
-  EXPECT_EQ(server.count("/api/auth/logout"), 0u);
+  EXPECT_EQ(server.count(test::role_path("logout")), 0u);
 }
 
 TEST_F(LoginJob, AnUnreadablePasswordIsNeverSent) {
@@ -157,7 +158,7 @@ TEST_F(LoginJob, AnUnreadablePasswordIsNeverSent) {
                                    "[an@s2] ✖ Không giải mã được mật khẩu của an@s2"));
   EXPECT_EQ(account->status.get(), kStatusLoggedOut);
   EXPECT_TRUE(server.requests().empty());
-  register_job(account, log, options());
+  register_job(log, account, options());
   EXPECT_EQ(lines().back(), "[an@s2] ✖ Không giải mã được mật khẩu của an@s2");
   EXPECT_TRUE(server.requests().empty());
 }
@@ -175,15 +176,15 @@ class RegisterJob : public LoginJob {};
 
 TEST_F(RegisterJob, SendsOnceThenLogsIn) {
   auto account = new_account("moi", "mật khẩu", "s3");
-  register_job(account, log, options());
-  const auto reg = server.requests_to("/api/portal/register");
+  register_job(log, account, options());
+  const auto reg = server.requests_to(test::role_path("registration"));
   ASSERT_EQ(reg.size(), 1u);
   EXPECT_EQ(reg[0].method, "POST");
-  EXPECT_EQ(reg[0].path, "/api/portal/register");
+  EXPECT_EQ(reg[0].path, test::role_path("registration"));
   ASSERT_TRUE(reg[0].json);
   EXPECT_TRUE(json_equal(*reg[0].json, Json{{"username", "moi"}, {"password", "mật khẩu"}}));
   EXPECT_FALSE(reg[0].header("authorization"));
-  EXPECT_EQ(server.count("/api/portal/login"), 1u);
+  EXPECT_EQ(server.count(test::role_path("portal_login")), 1u);
   EXPECT_EQ(account->status.get(), kStatusLoggedIn);
   EXPECT_TRUE(account_has_client(*account));
   EXPECT_EQ(server.count("overview_state"), 1u);
@@ -213,40 +214,41 @@ TEST_F(RegisterJob, RefusalsAndWhatCountsAsSuccess) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.expected.empty() ? std::string("success") : c.expected);
     server.clear_requests();
-    server.script("/api/portal/register", c.reply);
+    server.script(test::role_path("registration"), c.reply);
     log = make_log_sink(-1);
     auto account = new_account("moi");
-    register_job(account, log, options());
-    EXPECT_EQ(server.count("/api/portal/register"), 1u);
+    register_job(log, account, options());
+    EXPECT_EQ(server.count(test::role_path("registration")), 1u);
     if (c.expected.empty()) {
       EXPECT_EQ(lines().front(), "✔ Đăng ký xong: moi — đang đăng nhập...");
       EXPECT_EQ(account->status.get(), kStatusLoggedIn);
     } else {
       EXPECT_THAT(lines(), ElementsAre(c.expected));
       EXPECT_EQ(tags()[0], std::nullopt);
-      EXPECT_EQ(server.count("/api/portal/login"), 0u);
+      EXPECT_EQ(server.count(test::role_path("portal_login")), 0u);
       EXPECT_EQ(account->status.get(), kStatusLoggedOut);
     }
   }
 }
 
 TEST_F(RegisterJob, ALostReplyIsNotResentAndTheLoginTells) {
-  server.script("/api/portal/register", FakeReply::drop());
+  server.script(test::role_path("registration"), FakeReply::drop());
   auto account = new_account("moi");
-  register_job(account, log, options());
-  EXPECT_EQ(server.count("/api/portal/register"), 1u);
+  register_job(log, account, options());
+  EXPECT_EQ(server.count(test::role_path("registration")), 1u);
   ASSERT_FALSE(lines().empty());
   EXPECT_THAT(lines()[0], StartsWith("Mất phản hồi sau khi gửi lệnh ghi ("));
   EXPECT_EQ(tags()[0], std::nullopt);
-  EXPECT_EQ(server.count("/api/portal/login"), 1u);
+  EXPECT_EQ(server.count(test::role_path("portal_login")), 1u);
   EXPECT_EQ(account->status.get(), kStatusLoggedIn);
 }
 
 TEST_F(RegisterJob, AFailedLoginAfterRegistrationLeavesTheStatus) {
-  server.script("/api/portal/login", FakeReply::json({{"message", "Chưa kích hoạt"}}, 403));
+  server.script(test::role_path("portal_login"),
+                FakeReply::json({{"message", "Chưa kích hoạt"}}, 403));
   auto account = new_account("moi");
   account->status.set("giữ nguyên");
-  register_job(account, log, options());
+  register_job(log, account, options());
   EXPECT_THAT(lines(), ElementsAre("✔ Đăng ký xong: moi — đang đăng nhập...",
                                    "[moi@s1] ✖ Đăng nhập moi@s1 thất bại: Chưa kích hoạt"));
   EXPECT_EQ(account->status.get(), "giữ nguyên");
@@ -293,7 +295,7 @@ TEST_F(LoginJob, NoPasswordOrTokenIsPrintedOrLogged) {
   log = make_log_sink(STDOUT_FILENO);
   auto account = new_account("an", password, "s2");
   login_job(log, account, options());
-  register_job(new_account("moi", password, "s1"), log, options());
+  register_job(log, new_account("moi", password, "s1"), options());
   // The worker's own login and a whole round with the default settings (Pha 1 alone).
   auto worked = new_account("bon", password, "s3");
   WorkerOptions worker;
@@ -304,7 +306,8 @@ TEST_F(LoginJob, NoPasswordOrTokenIsPrintedOrLogged) {
   const bool round_done = test::eventually([&] { return worked->round_counter.load() >= 2; });
   stop_auto(log, worked);
   const bool worker_ended = test::eventually([&] { return !worked->worker_alive.load(); });
-  server.script("/api/portal/login", FakeReply::json({{"message", "Sai mật khẩu"}}, 401));
+  server.script(test::role_path("portal_login"),
+                FakeReply::json({{"message", "Sai mật khẩu"}}, 401));
   login_job(log, new_account("ba", password), options());
 
   std::string everything = captured.restore();

@@ -18,8 +18,8 @@ using ::testing::AnyOf;
 using ::testing::ElementsAre;
 using ::testing::StartsWith;
 
-constexpr const char* kPlayerPath = "/api/game/player";
-constexpr const char* kNamesPath = "/api/game/names";
+const std::string& kPlayerPath = test::role_path("player");
+const std::string& kNamesPath = test::role_path("name_list");
 constexpr const char* kCommand = "lord_create";
 
 Json J(const char* text) {

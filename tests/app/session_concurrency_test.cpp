@@ -235,11 +235,11 @@ TEST(SessionGeneration, ClientAndContextAreStoredAndTakenTogether) {
 class LoginRacingLogout : public test::JobsFixture {};
 
 TEST_F(LoginRacingLogout, TheLateSessionIsNotStoredAndItsKeepAliveEnds) {
-  server.script("/api/auth/ticket",
+  server.script(test::role_path("ticket_exchange"),
                 FakeReply(server.default_reply("ticket_exchange", {})).after(300ms));
   auto account = new_account();
   std::thread job([&] { login_job(log, account, options()); });
-  ASSERT_TRUE(server.wait_for("/api/auth/ticket", 1));
+  ASSERT_TRUE(server.wait_for(test::role_path("ticket_exchange"), 1));
   // The user logs the account out while the exchange is in flight.
   AccountSession s = take_session(*account);
   account->player.set(nullptr);
@@ -253,9 +253,9 @@ TEST_F(LoginRacingLogout, TheLateSessionIsNotStoredAndItsKeepAliveEnds) {
   EXPECT_EQ(server.count("overview_state"), 0u);
   for (const std::string& line : lines()) EXPECT_EQ(line.find("✔"), std::string::npos) << line;
   // No keep-alive of the dropped session after the job is over (they come every 20 ms).
-  const std::size_t keep_alives = server.count("/api/auth/keepalive");
+  const std::size_t keep_alives = server.count(test::role_path("keep_alive"));
   std::this_thread::sleep_for(150ms);
-  EXPECT_EQ(server.count("/api/auth/keepalive"), keep_alives);
+  EXPECT_EQ(server.count(test::role_path("keep_alive")), keep_alives);
 }
 
 TEST_F(LoginRacingLogout, ManyJobsAndLogoutsLeaveOneConsistentSession) {

@@ -115,7 +115,7 @@ TEST(WorkerConcurrency, StartStopLogoutStormsLeaveOneWorkerAndEndStopped) {
 
 TEST(WorkerConcurrency, LogoutDuringLoginLeavesTheAccountLoggedOut) {
   FakeGameServer server;
-  server.script("/api/auth/ticket",
+  server.script(test::role_path("ticket_exchange"),
                 FakeReply::json({{"token", "late"}, {"player", FakeGameServer::default_player()}})
                     .after(300ms));
   const auto log = make_log_sink(-1);
@@ -130,7 +130,7 @@ TEST(WorkerConcurrency, LogoutDuringLoginLeavesTheAccountLoggedOut) {
   options.client.keepalive_pause = 100ms;
 
   start_auto(log, loop_min, account, RoundPlan{}, options);
-  ASSERT_TRUE(server.wait_for("/api/auth/ticket", 1));
+  ASSERT_TRUE(server.wait_for(test::role_path("ticket_exchange"), 1));
   log_out(log, account);
   ASSERT_TRUE(eventually([&] { return !account->worker_alive.load(); }, kLimit));
 
@@ -141,8 +141,8 @@ TEST(WorkerConcurrency, LogoutDuringLoginLeavesTheAccountLoggedOut) {
   EXPECT_EQ(account->round_counter.load(), 0u);
   EXPECT_FALSE(account->running.load());
   std::this_thread::sleep_for(400ms);
-  EXPECT_EQ(server.count("/api/auth/keepalive"), 0u);
-  EXPECT_EQ(server.count("/api/game/player"), 0u);
+  EXPECT_EQ(server.count(test::role_path("keep_alive")), 0u);
+  EXPECT_EQ(server.count(test::role_path("player")), 0u);
 }
 
 }  // namespace

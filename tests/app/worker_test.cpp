@@ -71,7 +71,7 @@ TEST_F(WorkerFixture, LogsInRunsRoundsAndStops) {
   EXPECT_EQ(lines_with("▶ Bắt đầu auto tester@s1 (chạy song song, không chờ acc khác).").size(),
             1u);
   EXPECT_EQ(lines_with("Đã dừng auto tester@s1.").size(), 1u);
-  EXPECT_EQ(server.count("/api/portal/login"), 1u);
+  EXPECT_EQ(server.count(test::role_path("portal_login")), 1u);
   EXPECT_EQ(server.count("overview_state"), 1u);
   EXPECT_TRUE(account_has_client(*account));
   EXPECT_EQ(account->status.get(), kStatusLoggedIn);
@@ -81,7 +81,7 @@ TEST_F(WorkerFixture, LogsInRunsRoundsAndStops) {
   ASSERT_TRUE(
       eventually([&] { return !lines_with("— Vòng " + std::to_string(done + 1) + " ·").empty(); }));
   stop_and_wait();
-  EXPECT_EQ(server.count("/api/portal/login"), 1u);
+  EXPECT_EQ(server.count(test::role_path("portal_login")), 1u);
 }
 
 void pha2_probe(const AutoCtx& ctx, const Json&) {
@@ -115,13 +115,13 @@ TEST_F(WorkerFixture, LogsInAgainAfterALogout) {
   ASSERT_TRUE(taken.client);
   taken.client->keepalive_stop->store(true);
   start_auto(log, loop_min, account, plan, options());
-  ASSERT_TRUE(eventually([&] { return server.count("/api/portal/login") == 2; }));
+  ASSERT_TRUE(eventually([&] { return server.count(test::role_path("portal_login")) == 2; }));
   ASSERT_TRUE(eventually([&] { return account_has_client(*account); }));
   stop_and_wait();
 }
 
 TEST_F(WorkerFixture, FailedLoginEndsTheWorker) {
-  server.script("/api/portal/login", FakeReply::json({{"message", "Sai mật khẩu"}}));
+  server.script(test::role_path("portal_login"), FakeReply::json({{"message", "Sai mật khẩu"}}));
   start_auto(log, loop_min, account, plan, options());
   ASSERT_TRUE(eventually([&] { return !account->worker_alive.load(); }));
   EXPECT_FALSE(account->running.load());
@@ -143,11 +143,11 @@ TEST_F(WorkerFixture, StopDuringTheWaitEndsWithoutPlayerRefresh) {
   loop_min->set(1);
   start_auto(log, loop_min, account, plan, options(120, 50ms));  // 6 s per unit
   ASSERT_TRUE(eventually([&] { return lines_with("✔ Vòng 1 xong").size() == 1; }));
-  const std::size_t player_reads = server.count("/api/game/player");
+  const std::size_t player_reads = server.count(test::role_path("player"));
   const auto asked = std::chrono::steady_clock::now();
   stop_and_wait();
   EXPECT_LT(std::chrono::steady_clock::now() - asked, 5s);
-  EXPECT_EQ(server.count("/api/game/player"), player_reads);
+  EXPECT_EQ(server.count(test::role_path("player")), player_reads);
   EXPECT_EQ(account->round_counter.load(), 1u);
 }
 
@@ -168,7 +168,7 @@ TEST_F(WorkerFixture, StoresTheMergedPlayerAfterItsRefresh) {
   partial.erase("generals");
   partial["level"] = 13;
   std::atomic<int> reads{0};
-  server.script_handler("/api/game/player", [&](const test::RecordedRequest&) {
+  server.script_handler(test::role_path("player"), [&](const test::RecordedRequest&) {
     if (++reads < 3)
       return FakeReply::json({{"player", FakeGameServer::default_player()}, {"snap", "s1.2"}});
     stop_auto(log, account);
@@ -205,10 +205,10 @@ TEST_F(WorkerFixture, StartAfterStopWhileInRoundLeavesOneWorker) {
 
 TEST_F(WorkerFixture, StopDuringLoginKeepsTheSessionButRunsNoRound) {
   server.script(
-      "/api/auth/ticket",
+      test::role_path("ticket_exchange"),
       FakeReply::json({{"token", "t"}, {"player", FakeGameServer::default_player()}}).after(300ms));
   start_auto(log, loop_min, account, plan, options());
-  ASSERT_TRUE(server.wait_for("/api/auth/ticket", 1));
+  ASSERT_TRUE(server.wait_for(test::role_path("ticket_exchange"), 1));
   stop_auto(log, account);
   ASSERT_TRUE(eventually([&] { return !account->worker_alive.load(); }));
   EXPECT_EQ(account->round_counter.load(), 0u);

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "client/http_request.h"
-#include "data/percent_encode.h"
 
 namespace omra {
 namespace {
@@ -56,7 +55,7 @@ TEST(ClientError, SuccessBodies) {
   const ClientError too_deep{ErrorKind::too_deep, "Lỗi mạng: JSON lồng quá 512 tầng"};
   EXPECT_EQ(reply_result(200, deep).error(), too_deep);
   EXPECT_EQ(reply_result(500, deep).error(), too_deep);
-  EXPECT_EQ(reply_result(200, deep, false).error(),
+  EXPECT_EQ(reply_result(200, deep, SendRule::write).error(),
             (ClientError{ErrorKind::lost_write, lost_write_text("JSON lồng quá 512 tầng")}));
   const std::string ok_depth = std::string(500, '[') + std::string(500, ']');
   EXPECT_TRUE(reply_result(200, ok_depth));
@@ -67,14 +66,6 @@ TEST(ClientError, NetworkTexts) {
   EXPECT_EQ(lost_write_text("Empty reply from server"),
             "Mất phản hồi sau khi gửi lệnh ghi (Empty reply from server) — không gửi lại; kiểm "
             "chứng lại ở vòng sau");
-}
-
-TEST(PercentEncode, KeepsOnlyUnreservedBytes) {
-  EXPECT_EQ(percent_encode("abc.7"), "abc.7");
-  EXPECT_EQ(percent_encode("AZaz09-._~"), "AZaz09-._~");
-  EXPECT_EQ(percent_encode("a b/c?d&e=f#g+%"), "a%20b%2Fc%3Fd%26e%3Df%23g%2B%25");
-  EXPECT_EQ(percent_encode("tâm"), "t%C3%A2m");
-  EXPECT_EQ(percent_encode(std::string("\0\xff", 2)), "%00%FF");
 }
 
 }  // namespace

@@ -168,9 +168,40 @@ TEST_F(Commands, FetchPlayerReturnsThePlayerAsReceived) {
   EXPECT_EQ(client_->session.get().snap, "b.5");
 }
 
+// What the four keepers of a player copy get: the merged copy, the reply's own player only
+// while the client holds none, nothing without a player, and the error of a failed read.
+TEST_F(Commands, FetchMergedPlayerGivesTheCopyToKeep) {
+  const std::string path = "/s2" + ep().path("player");
+  server_.script(
+      path,
+      FakeReply::json({{"snap", "b.5"}, {"giuNguyen", {"cities"}}, {"player", {{"level", 9}}}}));
+  auto p = fetch_merged_player(*client_);
+  ASSERT_TRUE(p);
+  ASSERT_NE(*p, nullptr);
+  EXPECT_EQ(**p, Json({{"cities", {1}}, {"level", 9}}));
+  EXPECT_EQ(*p, cached_player(*client_));
+
+  server_.script(path, FakeReply::json({{"snap", "b.6"}}));
+  p = fetch_merged_player(*client_);
+  ASSERT_TRUE(p);
+  EXPECT_EQ(*p, nullptr);
+
+  client_->session.with([](ClientSession& s) { s.player = nullptr; });
+  server_.script(path, FakeReply::json({{"player", "kỳ lạ"}}));
+  p = fetch_merged_player(*client_);
+  ASSERT_TRUE(p);
+  ASSERT_NE(*p, nullptr);
+  EXPECT_EQ(**p, Json("kỳ lạ"));
+
+  server_.script(path, FakeReply::json({{"message", "bảo trì"}}, 503));
+  p = fetch_merged_player(*client_);
+  ASSERT_FALSE(p);
+  EXPECT_EQ(p.error().kind, ErrorKind::http_status);
+}
+
 TEST_F(Commands, HttpGetMergesAndReturnsTheReply) {
-  server_.script("/s2/api/x?y=1", FakeReply::json({{"snap", "z.1"}, {"player", {{"g", 1}}}}));
-  const auto r = http_get(*client_, "/api/x?y=1");
+  server_.script("/s2/x?y=1", FakeReply::json({{"snap", "z.1"}, {"player", {{"g", 1}}}}));
+  const auto r = http_get(*client_, "/x?y=1");
   ASSERT_TRUE(r);
   EXPECT_EQ(r->at("player"), Json({{"g", 1}}));
   EXPECT_EQ(*cached_player(*client_), Json({{"g", 1}}));

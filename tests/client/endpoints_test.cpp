@@ -15,6 +15,43 @@
 namespace omra {
 namespace {
 
+// The command roles that only read: they may be resent, so their names say so.
+const std::set<std::string> kReadRoles = {"assistant_check",
+                                          "online_gift_state",
+                                          "daily_gift_state",
+                                          "check_in_state",
+                                          "welfare_state",
+                                          "mail_list",
+                                          "challenge_state",
+                                          "stamina_meal_state",
+                                          "training_quote",
+                                          "read_only",
+                                          "tavern_query",
+                                          "overview",
+                                          "event_panel",
+                                          "forge",
+                                          "divine_general",
+                                          "machinery_check",
+                                          "map_npc",
+                                          "tower",
+                                          "tournament",
+                                          "sub_city",
+                                          "stronghold",
+                                          "merchant_contract",
+                                          "market_first",
+                                          "market_second",
+                                          "guild",
+                                          "garrison",
+                                          "dungeon",
+                                          "beacon_tower"};
+// The command roles that may write: a lost write must not be sent twice.
+const std::set<std::string> kWriteRoles = {
+    "assistant_save", "assistant_run",  "quest_claim",    "online_gift_claim", "daily_gift_claim",
+    "check_in",       "welfare_claim",  "mail_claim_all", "appease",           "train",
+    "heal",           "build",          "research",       "wall_repair",       "tavern_refresh",
+    "city_switch",    "lord_creation",  "event_state",    "national_war",      "quick_equip",
+    "sell_goods",     "map_npc_refresh"};
+
 TEST(Endpoints, BuiltInFileHasEveryRole) {
   const Endpoints e = builtin_endpoints();
   EXPECT_TRUE(e.web_origin.starts_with("https://"));
@@ -24,58 +61,8 @@ TEST(Endpoints, BuiltInFileHasEveryRole) {
                            "cross_server_state", "realtime", "portrait_webp", "portrait_png"}) {
     EXPECT_TRUE(e.path(role).starts_with("/")) << role;
   }
-  for (const char* role : {"assistant_save",
-                           "assistant_check",
-                           "assistant_run",
-                           "quest_claim",
-                           "online_gift_state",
-                           "online_gift_claim",
-                           "daily_gift_state",
-                           "daily_gift_claim",
-                           "check_in_state",
-                           "check_in",
-                           "welfare_state",
-                           "welfare_claim",
-                           "mail_list",
-                           "mail_claim_all",
-                           "challenge_state",
-                           "stamina_meal_state",
-                           "appease",
-                           "training_quote",
-                           "read_only",
-                           "train",
-                           "heal",
-                           "build",
-                           "research",
-                           "wall_repair",
-                           "tavern_query",
-                           "tavern_refresh",
-                           "city_switch",
-                           "overview",
-                           "lord_creation",
-                           "event_state",
-                           "national_war",
-                           "event_panel",
-                           "quick_equip",
-                           "forge",
-                           "divine_general",
-                           "sell_goods",
-                           "machinery_check",
-                           "map_npc",
-                           "map_npc_refresh",
-                           "tower",
-                           "tournament",
-                           "sub_city",
-                           "stronghold",
-                           "merchant_contract",
-                           "market_first",
-                           "market_second",
-                           "guild",
-                           "garrison",
-                           "dungeon",
-                           "beacon_tower"}) {
-    EXPECT_FALSE(e.command(role).empty()) << role;
-  }
+  for (const auto* roles : {&kReadRoles, &kWriteRoles})
+    for (const std::string& role : *roles) EXPECT_FALSE(e.command(role).empty()) << role;
   EXPECT_EQ(e.path("no_such_role"), "");
 }
 
@@ -83,40 +70,13 @@ TEST(Endpoints, BuiltInFileHasEveryRole) {
 // must not, or a lost write would be sent twice. The two event checks write with other actions.
 TEST(Endpoints, CommandNamesFollowTheReadOnlyRule) {
   const Endpoints e = builtin_endpoints();
-  const std::set<std::string> reads = {"assistant_check",
-                                       "online_gift_state",
-                                       "daily_gift_state",
-                                       "check_in_state",
-                                       "welfare_state",
-                                       "mail_list",
-                                       "challenge_state",
-                                       "stamina_meal_state",
-                                       "training_quote",
-                                       "read_only",
-                                       "tavern_query",
-                                       "overview",
-                                       "event_panel",
-                                       "forge",
-                                       "divine_general",
-                                       "machinery_check",
-                                       "map_npc",
-                                       "tower",
-                                       "tournament",
-                                       "sub_city",
-                                       "stronghold",
-                                       "merchant_contract",
-                                       "market_first",
-                                       "market_second",
-                                       "guild",
-                                       "garrison",
-                                       "dungeon",
-                                       "beacon_tower"};
   std::set<std::string> names;
   for (const auto& [role, name] : e.commands) {
+    EXPECT_EQ(kReadRoles.count(role) + kWriteRoles.count(role), 1u) << role;
     EXPECT_TRUE(names.insert(name).second) << "duplicate name " << name;
     const bool by_name = name.ends_with("_state") || name.ends_with("_list");
-    EXPECT_EQ(by_name, reads.count(role) == 1) << role << " = " << name;
-    EXPECT_EQ(is_read_only_command(e, name, Json::object()), reads.count(role) == 1) << role;
+    EXPECT_EQ(by_name, kReadRoles.count(role) == 1) << role << " = " << name;
+    EXPECT_EQ(is_read_only_command(e, name, Json::object()), kReadRoles.count(role) == 1) << role;
   }
   EXPECT_TRUE(is_read_only_command(e, e.command("event_state"), {{"action", "state"}}));
   EXPECT_TRUE(is_read_only_command(e, e.command("national_war"), {{"action", "state"}}));

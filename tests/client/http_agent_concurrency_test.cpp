@@ -27,9 +27,10 @@ TEST(HttpAgentConcurrency, TlsReadsAndWritesFromSeveralThreads) {
         for (int i = 0; i < kEach; ++i) {
           const bool write = (t + i) % 2 == 0;
           const auto r =
-              write ? http_request(*c, "POST", "/api/game/command",
-                                   Json{{"command", "city_appease"}}, "tok", false)
-                    : http_request(*c, "GET", "/api/game/player", std::nullopt, "tok", true);
+              write ? http_request(*c, HttpMethod::post, test::role_path("command"),
+                                   Json{{"command", "city_appease"}}, "tok", SendRule::write)
+                    : http_request(*c, HttpMethod::get, test::role_path("player"), std::nullopt,
+                                   "tok", SendRule::read);
           if (!r) ++failed;
         }
       });

@@ -27,16 +27,17 @@ using namespace std::chrono_literals;
 using test::FakeGameServer;
 using test::FakeReply;
 
-constexpr char kRead[] = "/api/game/kvk/state";
-constexpr char kWrite[] = "/api/game/command";
+const std::string& kRead = test::role_path("cross_server_state");
+const std::string& kWrite = test::role_path("command");
 
 Result<Json> read(Client& c, const std::string& path = kRead) {
-  return http_request(c, "GET", path, std::nullopt, std::string("tok"), true);
+  return http_request(c, HttpMethod::get, path, std::nullopt, std::string("tok"), SendRule::read);
 }
 
 Result<Json> write(Client& c) {
-  return http_request(c, "POST", kWrite, Json{{"command", "city_appease"}, {"args", {{"c", 1}}}},
-                      std::string("tok"), false);
+  return http_request(c, HttpMethod::post, kWrite,
+                      Json{{"command", "city_appease"}, {"args", {{"c", 1}}}}, std::string("tok"),
+                      SendRule::write);
 }
 
 class Connections : public ::testing::Test {

@@ -31,16 +31,16 @@ using namespace std::chrono_literals;
 using test::FakeGameServer;
 using test::FakeReply;
 
-constexpr char kWrite[] = "/api/game/command";
+const std::string& kWrite = test::role_path("command");
 
 Result<Json> read(Client& c, const std::string& path) {
-  return http_request(c, "GET", path, std::nullopt, std::string("tok"), true);
+  return http_request(c, HttpMethod::get, path, std::nullopt, std::string("tok"), SendRule::read);
 }
 
 Result<Json> write(Client& c) {
-  return http_request(c, "POST", kWrite,
+  return http_request(c, HttpMethod::post, kWrite,
                       Json{{"command", "city_appease"}, {"args", Json::object()}},
-                      std::string("tok"), false);
+                      std::string("tok"), SendRule::write);
 }
 
 class Descriptors : public ::testing::TestWithParam<bool> {
@@ -144,7 +144,7 @@ TEST(DescriptorShortage, IsReportedAsThisMachinesLimitAndNothingIsSent) {
         rlimit now{};
         getrlimit(RLIMIT_NOFILE, &now);
         limit = now.rlim_cur;
-        r = is_read ? read(*c, "/api/game/player") : write(*c);
+        r = is_read ? read(*c, test::role_path("player")) : write(*c);
       }
       ASSERT_FALSE(r);
       EXPECT_EQ(r.error(),
@@ -153,7 +153,7 @@ TEST(DescriptorShortage, IsReportedAsThisMachinesLimitAndNothingIsSent) {
                                  " tệp) — lỗi tại máy này, không phải lỗi mạng"}));
       EXPECT_TRUE(server.requests().empty());
       // With descriptors free again the same client goes on.
-      EXPECT_TRUE(read(*c, "/api/game/player"));
+      EXPECT_TRUE(read(*c, test::role_path("player")));
       server.clear_requests();
     }
   }

@@ -46,12 +46,13 @@ TEST_F(HttpRequest, ExactBytesOfACommandAndAGet) {
   const auto c = new_client({.endpoints = test::endpoints_at(raw.origin())});
   const std::string o = raw.origin();
   const std::string host = "127.0.0.1:" + std::to_string(raw.port());
-  ASSERT_TRUE(http_request(*c, "POST", "/s2/api/game/command",
+  ASSERT_TRUE(http_request(*c, HttpMethod::post, "/s2/api/game/command",
                            Json{{"args", {{"b", 1}, {"a", "é"}}}, {"command", "x"}, {"snap", "0"}},
-                           std::string("tok"), false));
-  ASSERT_TRUE(http_request(*c, "GET", "/api/game/player?snap=0", Json{{"ignored", 1}},
-                           std::string(""), true));
-  ASSERT_TRUE(http_request(*c, "POST", "/api/portal/login", std::nullopt, std::nullopt, true));
+                           std::string("tok"), SendRule::write));
+  ASSERT_TRUE(http_request(*c, HttpMethod::get, test::role_path("player") + "?snap=0",
+                           Json{{"ignored", 1}}, std::string(""), SendRule::read));
+  ASSERT_TRUE(http_request(*c, HttpMethod::post, test::role_path("portal_login"), std::nullopt,
+                           std::nullopt, SendRule::read));
   const std::string fixed =
       "Content-Type: application/json\r\n"
       "User-Agent: Mozilla/5.0 (Windows NT 10.0; Win64; x64) AppleWebKit/537.36 "
@@ -74,26 +75,27 @@ TEST_F(HttpRequest, ExactBytesOfACommandAndAGet) {
                          "Content-Length: 0\r\n\r\n");
 }
 
-TEST_F(HttpRequest, OnlyExactGetIsAGet) {
+TEST_F(HttpRequest, TheMethodGoesOnTheWireAsGiven) {
   const auto c = client();
-  for (const char* method : {"GET", "get", "PUT", "POST", ""})
-    ASSERT_TRUE(http_request(*c, method, "/api/game/player", std::nullopt, std::nullopt, true));
+  for (const HttpMethod method : {HttpMethod::get, HttpMethod::post})
+    ASSERT_TRUE(http_request(*c, method, test::role_path("player"), std::nullopt, std::nullopt,
+                             SendRule::read));
   std::vector<std::string> methods;
   for (const auto& r : server_.requests()) methods.push_back(r.method);
-  EXPECT_EQ(methods, (std::vector<std::string>{"GET", "POST", "POST", "POST", "POST"}));
+  EXPECT_EQ(methods, (std::vector<std::string>{"GET", "POST"}));
 }
 
 TEST_F(HttpRequest, ReadsAreSentUpToThreeTimes) {
   const auto c = client();
   server_.script_sequence("/r",
                           {FakeReply::drop(), FakeReply::drop(), FakeReply::json({{"n", 3}})});
-  auto r = http_request(*c, "GET", "/r", std::nullopt, std::nullopt, true);
+  auto r = http_request(*c, HttpMethod::get, "/r", std::nullopt, std::nullopt, SendRule::read);
   ASSERT_TRUE(r) << r.error().message;
   EXPECT_EQ(*r, Json({{"n", 3}}));
   EXPECT_EQ(server_.count("/r"), 3u);
 
   server_.script("/gone", FakeReply::drop());
-  r = http_request(*c, "POST", "/gone", Json::object(), std::nullopt, true);
+  r = http_request(*c, HttpMethod::post, "/gone", Json::object(), std::nullopt, SendRule::read);
   ASSERT_FALSE(r);
   EXPECT_EQ(r.error().kind, ErrorKind::network) << r.error().message;
   EXPECT_TRUE(r.error().message.starts_with("Lỗi mạng: ")) << r.error().message;
@@ -105,7 +107,8 @@ TEST_F(HttpRequest, ReadsAreSentUpToThreeTimes) {
 TEST_F(HttpRequest, WritesAreSentOnce) {
   const auto c = client();
   server_.script("/w", FakeReply::drop());
-  const auto r = http_request(*c, "POST", "/w", Json::object(), std::string("t"), false);
+  const auto r =
+      http_request(*c, HttpMethod::post, "/w", Json::object(), std::string("t"), SendRule::write);
   ASSERT_FALSE(r);
   EXPECT_EQ(r.error().kind, ErrorKind::lost_write);
   EXPECT_TRUE(r.error().message.starts_with("Mất phản hồi sau khi gửi lệnh ghi ("))
@@ -122,7 +125,8 @@ TEST_F(HttpRequest, NothingSentIsANetworkErrorEvenForWrites) {
   }
   const auto c =
       new_client({.endpoints = test::endpoints_at("http://127.0.0.1:" + std::to_string(port))});
-  const auto r = http_request(*c, "POST", "/w", Json::object(), std::string("t"), false);
+  const auto r =
+      http_request(*c, HttpMethod::post, "/w", Json::object(), std::string("t"), SendRule::write);
   ASSERT_FALSE(r);
   EXPECT_EQ(r.error().kind, ErrorKind::network) << r.error().message;
 }
@@ -141,7 +145,8 @@ TEST_F(HttpRequest, ErrorStatuses) {
   for (const Case& k : {Case{"/e404", "HTTP 404", std::nullopt, 404}, Case{"/e500", "x", "12", 500},
                         Case{"/e400", "HTTP 400", "E", 400}}) {
     // Sent once even though a resend is allowed: a reply came.
-    const auto r = http_request(*c, "GET", k.path, std::nullopt, std::nullopt, true);
+    const auto r =
+        http_request(*c, HttpMethod::get, k.path, std::nullopt, std::nullopt, SendRule::read);
     ASSERT_FALSE(r);
     EXPECT_EQ(r.error(), (ClientError{ErrorKind::http_status, k.message, k.code, k.status}));
     EXPECT_EQ(server_.count(k.path), 1u);
@@ -152,12 +157,14 @@ TEST_F(HttpRequest, HtmlOrEmptySuccess) {
   const auto c = client();
   server_.script("/html", FakeReply::text("<!doctype html><title>Bảo trì</title>"));
   server_.script("/empty", FakeReply::text("", 200, "application/json"));
-  const auto html = http_request(*c, "POST", "/html", Json::object(), std::nullopt, false);
+  const auto html =
+      http_request(*c, HttpMethod::post, "/html", Json::object(), std::nullopt, SendRule::write);
   ASSERT_FALSE(html);
   EXPECT_EQ(html.error(), (ClientError{ErrorKind::not_json, "Phản hồi không phải JSON (HTTP 200)",
                                        std::nullopt, 200}));
   EXPECT_EQ(server_.count("/html"), 1u);
-  const auto empty = http_request(*c, "POST", "/empty", Json::object(), std::nullopt, false);
+  const auto empty =
+      http_request(*c, HttpMethod::post, "/empty", Json::object(), std::nullopt, SendRule::write);
   ASSERT_TRUE(empty);
   EXPECT_TRUE(empty->is_null());
 }
@@ -167,11 +174,13 @@ TEST_F(HttpRequest, SlowRepliesTimeOut) {
   o.request_timeout = std::chrono::milliseconds(300);
   const auto c = client(o);
   server_.script("/slow", FakeReply::json({{"ok", true}}).after(std::chrono::seconds(3)));
-  const auto read = http_request(*c, "GET", "/slow", std::nullopt, std::nullopt, true);
+  const auto read =
+      http_request(*c, HttpMethod::get, "/slow", std::nullopt, std::nullopt, SendRule::read);
   ASSERT_FALSE(read);
   EXPECT_EQ(read.error().kind, ErrorKind::network) << read.error().message;
   EXPECT_EQ(server_.count("/slow"), 3u);
-  const auto write = http_request(*c, "POST", "/slow", Json::object(), std::nullopt, false);
+  const auto write =
+      http_request(*c, HttpMethod::post, "/slow", Json::object(), std::nullopt, SendRule::write);
   ASSERT_FALSE(write);
   EXPECT_EQ(write.error().kind, ErrorKind::lost_write) << write.error().message;
   EXPECT_EQ(server_.count("/slow"), 4u);
@@ -185,28 +194,34 @@ TEST_F(HttpRequest, OverCapBodiesFail) {
   server_.script("/big", FakeReply::text(big, 200, "application/json"));
   server_.script("/fits", FakeReply::text("\"" + std::string((1 << 20) - 2, 'a') + "\"", 200,
                                           "application/json"));
-  const auto r = http_request(*c, "GET", "/big", std::nullopt, std::nullopt, true);
+  const auto r =
+      http_request(*c, HttpMethod::get, "/big", std::nullopt, std::nullopt, SendRule::read);
   ASSERT_FALSE(r);
   EXPECT_EQ(r.error().kind, ErrorKind::too_large) << r.error().message;
   EXPECT_EQ(server_.count("/big"), 1u);
-  const auto w = http_request(*c, "POST", "/big", Json::object(), std::nullopt, false);
+  const auto w =
+      http_request(*c, HttpMethod::post, "/big", Json::object(), std::nullopt, SendRule::write);
   ASSERT_FALSE(w);
   EXPECT_EQ(w.error().kind, ErrorKind::lost_write) << w.error().message;
-  EXPECT_TRUE(http_request(*c, "GET", "/fits", std::nullopt, std::nullopt, true));
+  EXPECT_TRUE(
+      http_request(*c, HttpMethod::get, "/fits", std::nullopt, std::nullopt, SendRule::read));
 
   // Nesting far past the limit is refused before the parser could exhaust the stack, and
   // fails as a network error like an over-size body: a read once, a write with the lost text.
   const std::string deep = std::string(200000, '[') + std::string(200000, ']');
   server_.script("/deep", FakeReply::text(deep, 200, "application/json"));
   server_.script("/deep_error", FakeReply::text(deep, 500, "application/json"));
-  const auto d = http_request(*c, "GET", "/deep", std::nullopt, std::nullopt, true);
+  const auto d =
+      http_request(*c, HttpMethod::get, "/deep", std::nullopt, std::nullopt, SendRule::read);
   ASSERT_FALSE(d);
   EXPECT_EQ(d.error(), (ClientError{ErrorKind::too_deep, "Lỗi mạng: JSON lồng quá 512 tầng"}));
   EXPECT_EQ(server_.count("/deep"), 1u);
-  const auto de = http_request(*c, "GET", "/deep_error", std::nullopt, std::nullopt, true);
+  const auto de =
+      http_request(*c, HttpMethod::get, "/deep_error", std::nullopt, std::nullopt, SendRule::read);
   ASSERT_FALSE(de);
   EXPECT_EQ(de.error(), (ClientError{ErrorKind::too_deep, "Lỗi mạng: JSON lồng quá 512 tầng"}));
-  const auto dw = http_request(*c, "POST", "/deep", Json::object(), std::nullopt, false);
+  const auto dw =
+      http_request(*c, HttpMethod::post, "/deep", Json::object(), std::nullopt, SendRule::write);
   ASSERT_FALSE(dw);
   EXPECT_EQ(dw.error().kind, ErrorKind::lost_write) << dw.error().message;
 }
@@ -227,16 +242,19 @@ TEST_F(HttpRequest, OverCapHeadersFail) {
   const ClientError too_large{ErrorKind::too_large,
                               "Lỗi mạng: tiêu đề phản hồi vượt quá 102400 byte"};
   for (const char* path : {"/line", "/block"}) {
-    const auto r = http_request(*c, "GET", path, std::nullopt, std::nullopt, true);
+    const auto r =
+        http_request(*c, HttpMethod::get, path, std::nullopt, std::nullopt, SendRule::read);
     ASSERT_FALSE(r) << path;
     EXPECT_EQ(r.error(), too_large) << path;
     EXPECT_EQ(server_.count(path), 1u) << path;
   }
-  const auto w = http_request(*c, "POST", "/line", Json::object(), std::nullopt, false);
+  const auto w =
+      http_request(*c, HttpMethod::post, "/line", Json::object(), std::nullopt, SendRule::write);
   ASSERT_FALSE(w);
   EXPECT_EQ(w.error().kind, ErrorKind::lost_write) << w.error().message;
   EXPECT_EQ(server_.count("/line"), 2u);
-  EXPECT_TRUE(http_request(*c, "GET", "/fits", std::nullopt, std::nullopt, true));
+  EXPECT_TRUE(
+      http_request(*c, HttpMethod::get, "/fits", std::nullopt, std::nullopt, SendRule::read));
 }
 
 // What the user reads for each way a request can fail without an error reply, beside the kind
@@ -276,11 +294,14 @@ TEST_F(HttpRequest, EachFailureReadsAsItsKindSays) {
   server_.script("mail_claim_all", FakeReply::drop());
 
   const auto read = [](Client& on, const char* path) {
-    return [&on, path] { return http_request(on, "GET", path, std::nullopt, std::nullopt, true); };
+    return [&on, path] {
+      return http_request(on, HttpMethod::get, path, std::nullopt, std::nullopt, SendRule::read);
+    };
   };
   const auto write = [](Client& on, const char* path) {
     return [&on, path] {
-      return http_request(on, "POST", path, Json::object(), std::string("t"), false);
+      return http_request(on, HttpMethod::post, path, Json::object(), std::string("t"),
+                          SendRule::write);
     };
   };
   const std::string lost = "Mất phản hồi sau khi gửi lệnh ghi (";
@@ -349,8 +370,8 @@ TEST_F(HttpRequest, RedirectsStayOnTheOrigin) {
 
   // A POST that may be resent (a login step) and is moved with 302 goes on as a GET, as
   // browsers do. Writes follow no redirect (http_connections_test.cpp).
-  const auto here =
-      http_request(*c, "POST", "/here", Json{{"password", "p"}}, std::string("t"), true);
+  const auto here = http_request(*c, HttpMethod::post, "/here", Json{{"password", "p"}},
+                                 std::string("t"), SendRule::read);
   ASSERT_TRUE(here) << here.error().message;
   EXPECT_EQ(*here, Json({{"arrived", true}}));
   const auto there = server_.requests_to("/there");
@@ -358,13 +379,14 @@ TEST_F(HttpRequest, RedirectsStayOnTheOrigin) {
   EXPECT_EQ(there[0].method, "GET");
   EXPECT_EQ(there[0].header("authorization"), "Bearer t");
 
-  const auto away =
-      http_request(*c, "POST", "/away", Json{{"password", "p"}}, std::string("t"), true);
+  const auto away = http_request(*c, HttpMethod::post, "/away", Json{{"password", "p"}},
+                                 std::string("t"), SendRule::read);
   ASSERT_FALSE(away);
   EXPECT_EQ(away.error(), (ClientError{ErrorKind::http_status, "HTTP 307", std::nullopt, 307}));
   EXPECT_TRUE(other.requests().empty());
 
-  const auto loop = http_request(*c, "GET", "/loop", std::nullopt, std::nullopt, true);
+  const auto loop =
+      http_request(*c, HttpMethod::get, "/loop", std::nullopt, std::nullopt, SendRule::read);
   ASSERT_FALSE(loop);
   EXPECT_EQ(loop.error(), (ClientError{ErrorKind::http_status, "HTTP 302", std::nullopt, 302}));
   EXPECT_EQ(server_.count("/loop"), 6u);
@@ -373,7 +395,8 @@ TEST_F(HttpRequest, RedirectsStayOnTheOrigin) {
 TEST(HttpOrigin, PlainHttpOnlyForLoopback) {
   for (const char* origin : {"http://omra.example", "http://10.0.0.1:80", "ftp://127.0.0.1"}) {
     const auto c = new_client({.endpoints = test::endpoints_at(origin)});
-    const auto r = http_request(*c, "GET", "/x", std::nullopt, std::nullopt, true);
+    const auto r =
+        http_request(*c, HttpMethod::get, "/x", std::nullopt, std::nullopt, SendRule::read);
     ASSERT_FALSE(r) << origin;
     EXPECT_EQ(r.error().kind, ErrorKind::bad_setting) << r.error().message;
   }
@@ -390,7 +413,8 @@ TEST(HttpProxyError, CredentialsNeverShow) {
   const auto c = new_client({.endpoints = test::endpoints_at("https://omra.example")});
   unsetenv("HTTPS_PROXY");
   ASSERT_EQ(c->proxy, proxy);
-  const auto r = http_request(*c, "GET", "/x", std::nullopt, std::nullopt, true);
+  const auto r =
+      http_request(*c, HttpMethod::get, "/x", std::nullopt, std::nullopt, SendRule::read);
   ASSERT_FALSE(r);
   EXPECT_EQ(r.error().message.find("s3cr"), std::string::npos) << r.error().message;
   EXPECT_EQ(r.error().message.find("secret"), std::string::npos) << r.error().message;

@@ -100,14 +100,15 @@ TEST(HttpsVerify, UntrustedCertificateStopsTheRequestBeforeAnythingIsSent) {
   SelfSignedServer server;
   {
     const auto c = new_client({.endpoints = test::endpoints_at(server.origin())});
-    const auto write =
-        http_request(*c, "POST", "/api/game/command", Json{{"command", "x"}}, "tok", false);
+    const auto write = http_request(*c, HttpMethod::post, test::role_path("command"),
+                                    Json{{"command", "x"}}, "tok", SendRule::write);
     ASSERT_FALSE(write);
     // The write never left: not a lost write, the plain network error.
     EXPECT_EQ(write.error().kind, ErrorKind::network) << write.error().message;
     EXPECT_EQ(server.handshakes(), 1);
 
-    const auto read = http_request(*c, "GET", "/api/game/player", std::nullopt, "tok", true);
+    const auto read = http_request(*c, HttpMethod::get, test::role_path("player"), std::nullopt,
+                                   "tok", SendRule::read);
     ASSERT_FALSE(read);
     EXPECT_EQ(read.error().kind, ErrorKind::network) << read.error().message;
     EXPECT_EQ(server.handshakes(), 4);

@@ -234,6 +234,49 @@ TEST_F(Login, LogoutEndsTheSession) {
   EXPECT_TRUE(d->keepalive_stop->load());
 }
 
+// A refusal is told apart from a transport failure by its kind; whatever else answers counts
+// as done, and the request is never sent twice.
+TEST_F(Login, RegistrationRefusedOnlyByOkFalse) {
+  struct Case {
+    FakeReply reply;
+    std::optional<ClientError> error;  // nullopt: registered
+  };
+  const std::vector<Case> cases = {
+      {FakeReply::json({{"ok", false}, {"message", "Tên đã tồn tại"}}),
+       ClientError{ErrorKind::refused, "Tên đã tồn tại"}},
+      {FakeReply::json({{"ok", false}, {"message", ""}}),
+       ClientError{ErrorKind::refused, "Đăng ký thất bại"}},
+      {FakeReply::json({{"message", "Máy chủ bận"}}, 500),
+       ClientError{ErrorKind::http_status, "Máy chủ bận", std::nullopt, 500}},
+      {FakeReply::json(Json::object()), std::nullopt},
+      {FakeReply::json({{"ok", 0}}), std::nullopt},
+      {FakeReply::json({{"ok", "false"}}), std::nullopt},
+  };
+  const std::string path = ep().path("registration");
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.error ? k.error->message : std::string("registered"));
+    server_.clear_requests();
+    server_.script(path, k.reply);
+    const auto c = client();
+    const Result<void> r = register_account(*c, "moi", "mật khẩu");
+    EXPECT_EQ(r.has_value(), !k.error);
+    if (!r && k.error) {
+      EXPECT_EQ(r.error(), *k.error);
+    }
+    const auto sent = server_.requests_to(path);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].method, "POST");
+    EXPECT_EQ(sent[0].body, R"({"password":"mật khẩu","username":"moi"})");
+    EXPECT_FALSE(sent[0].header("authorization"));
+  }
+  server_.clear_requests();
+  server_.script(path, FakeReply::drop());
+  const Result<void> lost = register_account(*client(), "moi", "p");
+  ASSERT_FALSE(lost);
+  EXPECT_EQ(lost.error().kind, ErrorKind::lost_write);
+  EXPECT_EQ(server_.requests_to(path).size(), 1u);
+}
+
 TEST(LoginHelpers, PrefixAndNonEmpty) {
   EXPECT_EQ(server_prefix("s1"), "");
   EXPECT_EQ(server_prefix("s2"), "/s2");

@@ -48,8 +48,9 @@ TEST(LoopbackRule, PlainHttpGoesOnlyToThisMachineAndNeverThroughAProxy) {
                                                     std::to_string(port))});
     unsetenv("HTTPS_PROXY");
     ASSERT_EQ(client->proxy, proxy.origin());
-    const auto r = http_request(*client, "POST", "/api/portal/login",
-                                Json{{"password", "clear"}, {"username", "u"}}, std::nullopt, true);
+    const auto r =
+        http_request(*client, HttpMethod::post, test::role_path("portal_login"),
+                     Json{{"password", "clear"}, {"username", "u"}}, std::nullopt, SendRule::read);
     if (c.listen_on == nullptr) {
       ASSERT_FALSE(r);
       EXPECT_EQ(r.error(),
@@ -57,7 +58,7 @@ TEST(LoopbackRule, PlainHttpGoesOnlyToThisMachineAndNeverThroughAProxy) {
                              "Lỗi mạng: chỉ cho phép https:// (http:// chỉ với máy cục bộ)"}));
     } else {
       ASSERT_TRUE(r) << r.error().message;
-      const auto got = server->requests_to("/api/portal/login");
+      const auto got = server->requests_to(test::role_path("portal_login"));
       ASSERT_EQ(got.size(), 1u);
       EXPECT_EQ(got[0].json, (Json{{"password", "clear"}, {"username", "u"}}));
     }
@@ -73,7 +74,8 @@ TEST(LoopbackRule, HttpsToThisMachineStillGoesThroughTheProxy) {
   setenv("HTTPS_PROXY", proxy.origin().c_str(), 1);
   const auto client = new_client(test::fake_server_options(server));
   unsetenv("HTTPS_PROXY");
-  const auto r = http_request(*client, "GET", "/api/game/player", std::nullopt, std::nullopt, true);
+  const auto r = http_request(*client, HttpMethod::get, test::role_path("player"), std::nullopt,
+                              std::nullopt, SendRule::read);
   // The capture answers the tunnel request and closes, so no reply ever comes.
   ASSERT_FALSE(r);
   const auto sent = proxy.requests();

@@ -68,7 +68,8 @@ TEST_F(ThroughProxy, RequestsGoThroughTheNamedProxy) {
 TEST_F(ThroughProxy, LowerCaseAllProxyToo) {
   TinyProxy proxy;
   const auto c = client_with("all_proxy", proxy.url());
-  ASSERT_TRUE(http_request(*c, "GET", "/api/game/player", std::nullopt, std::nullopt, true));
+  ASSERT_TRUE(http_request(*c, HttpMethod::get, test::role_path("player"), std::nullopt,
+                           std::nullopt, SendRule::read));
   ASSERT_EQ(server_.requests().size(), 1u);
   EXPECT_TRUE(all_through(proxy)) << proxy.log();
 }
@@ -77,7 +78,8 @@ TEST_F(ThroughProxy, EmptyHttpsProxyMeansDirect) {
   TinyProxy proxy;
   setenv("ALL_PROXY", proxy.url().c_str(), 1);
   const auto c = client_with("HTTPS_PROXY", "");
-  ASSERT_TRUE(http_request(*c, "GET", "/api/game/player", std::nullopt, std::nullopt, true));
+  ASSERT_TRUE(http_request(*c, HttpMethod::get, test::role_path("player"), std::nullopt,
+                           std::nullopt, SendRule::read));
   ASSERT_EQ(server_.requests().size(), 1u);
   EXPECT_EQ(tunnels(proxy), 0u);
 }
@@ -100,7 +102,8 @@ TEST_F(ThroughProxy, TheHttpClientsOwnEnvironmentLookupIsOff) {
     // Still set while the requests go, where the HTTP client would look.
     const auto c = new_client(test::test_options(server_));
     const std::size_t before = tunnels(proxy);
-    ASSERT_TRUE(http_request(*c, "GET", "/api/game/player", std::nullopt, std::nullopt, true));
+    ASSERT_TRUE(http_request(*c, HttpMethod::get, test::role_path("player"), std::nullopt,
+                             std::nullopt, SendRule::read));
     EXPECT_EQ(tunnels(proxy) - before, k.tunnels) << k.env[0].first;
   }
 }
@@ -109,7 +112,8 @@ TEST_F(ThroughProxy, RefusedCredentialsAreAnErrorWithoutThePassword) {
   TinyProxy proxy(TinyProxy::Credentials{"omra", "s3cret"});
   const std::string wrong = "http://omra:hunter22@127.0.0.1:" + std::to_string(proxy.port());
   const auto c = client_with("HTTPS_PROXY", wrong);
-  const auto r = http_request(*c, "GET", "/api/game/player", std::nullopt, std::nullopt, true);
+  const auto r = http_request(*c, HttpMethod::get, test::role_path("player"), std::nullopt,
+                              std::nullopt, SendRule::read);
   ASSERT_FALSE(r);
   EXPECT_EQ(r.error().message.find("hunter22"), std::string::npos) << r.error().message;
   EXPECT_TRUE(server_.requests().empty());

@@ -36,9 +36,8 @@ class BuiltInGameData : public ::testing::Test {
 };
 
 TEST_F(BuiltInGameData, LoadsWithoutError) {
-  std::string error;
-  const std::optional<Json> v = load_embedded_data(&error);
-  ASSERT_TRUE(v.has_value()) << error;
+  const Expected<Json, std::string> v = load_embedded_data();
+  ASSERT_TRUE(v.has_value()) << v.error();
   EXPECT_TRUE(json_equal(*v, doc()));
   EXPECT_TRUE(doc().is_object());
 }
@@ -237,23 +236,22 @@ TEST(GameDataAsset, LoadsOrNamesTheFault) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.plain);
     const std::string asset = scrambled(c.plain);
-    std::string error;
-    const std::optional<Json> v = load_game_data(bytes_of(asset), 0x5A, 7, &error);
+    const Expected<Json, std::string> v = load_game_data(bytes_of(asset), 0x5A, 7);
     if (c.error_prefix.empty()) {
-      EXPECT_TRUE(v.has_value()) << error;
+      EXPECT_TRUE(v.has_value()) << v.error();
     } else {
-      EXPECT_FALSE(v.has_value());
-      EXPECT_THAT(error, ::testing::StartsWith(c.error_prefix));
-      EXPECT_GT(error.size(), c.error_prefix.size()) << "the decoder's error follows";
+      ASSERT_FALSE(v.has_value());
+      EXPECT_THAT(v.error(), ::testing::StartsWith(c.error_prefix));
+      EXPECT_GT(v.error().size(), c.error_prefix.size()) << "the decoder's error follows";
     }
   }
 }
 
 TEST(GameDataAsset, WrongKeyIsADamagedAsset) {
   const std::string asset = scrambled("{\"nhom\": []}", 0x5A, 7);
-  std::string error;
-  EXPECT_FALSE(load_game_data(bytes_of(asset), 0x5B, 7, &error).has_value());
-  EXPECT_FALSE(error.empty());
+  const Expected<Json, std::string> v = load_game_data(bytes_of(asset), 0x5B, 7);
+  ASSERT_FALSE(v.has_value());
+  EXPECT_FALSE(v.error().empty());
 }
 
 TEST(GameDataAssetDeathTest, ADamagedAssetEndsTheProgramWithItsMessage) {

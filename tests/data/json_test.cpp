@@ -17,15 +17,16 @@ TEST(JsonParse, NumberFormsFollowTheText) {
 }
 
 TEST(JsonParse, RejectsGarbageAndDeepNestingWithAReason) {
-  std::string err;
-  EXPECT_FALSE(parse_json("<html></html>", &err));
-  EXPECT_FALSE(err.empty());
+  const auto garbage = parse_json("<html></html>");
+  ASSERT_FALSE(garbage);
+  EXPECT_FALSE(garbage.error().message.empty());
 
   const std::string ok = std::string(512, '[') + std::string(512, ']');
   EXPECT_TRUE(parse_json(ok));
   const std::string deep = std::string(513, '[') + std::string(513, ']');
-  EXPECT_FALSE(parse_json(deep, &err));
-  EXPECT_NE(err.find("512"), std::string::npos);
+  const auto too_deep = parse_json(deep);
+  ASSERT_FALSE(too_deep);
+  EXPECT_NE(too_deep.error().message.find("512"), std::string::npos);
   // Brackets inside strings do not count.
   EXPECT_TRUE(parse_json("\"" + std::string(2000, '[') + "\""));
 }

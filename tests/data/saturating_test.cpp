@@ -18,9 +18,6 @@ TEST(Saturating, ClampsAtTheEndsOfTheRange) {
   EXPECT_EQ(sat_mul(kI64Min, -1), kI64Max);
   EXPECT_EQ(sat_mul(kI64Min, 2), kI64Min);
   EXPECT_EQ(sat_mul(-3, 4), -12);
-  EXPECT_EQ(sat_cast<std::int32_t>(kI64Max), INT32_MAX);
-  EXPECT_EQ(sat_cast<std::uint16_t>(-5), 0);
-  EXPECT_EQ(sat_cast<std::int32_t>(-7), -7);
   EXPECT_EQ(sat_from_double(-9223372036854775808.0), kI64Min);
 }
 

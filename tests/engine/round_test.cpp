@@ -135,7 +135,7 @@ TEST_F(Round, RefusalsAndLostRepliesAreNotResent) {
 
 TEST_F(Round, PlayerReadFailureSkipsPha1ButNotThePhases) {
   // The opening read fails too; only the Pha 1 block reports it.
-  server.script("/api/game/player", FakeReply::json({{"message", "bảo trì"}}, 503));
+  server.script(test::role_path("player"), FakeReply::json({{"message", "bảo trì"}}, 503));
   Json vars = phases_off(Json::object());
   vars["p4_mapnpc"] = true;
   run(Json{{"vars", vars}, {"troops", "Kỵ Binh: 5"}, {"sell", "Kiếm gỗ, "}});
@@ -218,6 +218,17 @@ TEST_F(Round, StoresTheMergedPlayerInTheAccount) {
   const JsonPtr stored = account->player.get();
   ASSERT_TRUE(stored);
   EXPECT_EQ((*stored)["name"], "Mới");
+}
+
+// The client's copy may be newer than the account's (a command reply merged a player into it),
+// but a read that fails at the start or the end of the round leaves the account's as it is.
+TEST_F(Round, AFailedPlayerReadLeavesTheAccountsCopy) {
+  const auto shown = std::make_shared<const Json>(Json{{"name", "Đang hiện"}});
+  account->player.set(shown);
+  set_player(Json{{"name", "Trong phiên"}});
+  server.script(client->endpoints->path("player"), FakeReply::json({{"message", "bảo trì"}}, 503));
+  run(Json{{"vars", phases_off(pha1_off())}});
+  EXPECT_EQ(account->player.get(), shown);
 }
 
 }  // namespace

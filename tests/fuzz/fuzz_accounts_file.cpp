@@ -18,7 +18,7 @@ omra::AccountsStore& store() {
     static const omra::test::TempDir dir;
     auto* out = new omra::AccountsStore{
         dir / "accounts.json", {}, omra::ProtectionKeySource{dir / "secret", "/dev/null"}};
-    (void)omra::protection_key(out->keys, true, nullptr);
+    (void)omra::protection_key(out->keys, true);
     return out;
   }();
   return *s;
@@ -30,11 +30,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   const auto root = omra::parse_json(text);
   // A file of another shape is kept aside unread, as one that does not parse.
-  if (!root || omra::accounts_shape_problem(*root)) return 0;
+  if (!root || !omra::check_accounts_shape(*root)) return 0;
   const omra::LoadedAccounts first = omra::accounts_from_json(*root, store());
-  std::string error;
-  const auto doc = omra::accounts_document(first.accounts, first.loop_min, first.auto_on_open,
-                                           store().keys, &error);
+  const auto doc =
+      omra::accounts_document(first.accounts, first.loop_min, first.auto_on_open, store().keys);
   if (!doc) __builtin_trap();
   const auto reread = omra::parse_json(omra::dump_json_pretty(*doc));
   if (!reread) __builtin_trap();

@@ -2,6 +2,7 @@
 
 #include <type_traits>
 
+#include "engine/gateway.h"
 #include "engine/phase_table.h"
 #include "phases/pha2_driver.h"
 #include "tests/support/context_fixture.h"
@@ -17,20 +18,20 @@ class CityContextTest : public ContextFixture {
 static_assert(std::is_same_v<decltype(&pha2_driver), PhaseDriver>);
 
 TEST_F(CityContextTest, RuleTablesAreFetchedOnceOrEmptyOnError) {
-  server.script("/api/game/static", FakeReply::json({{"message", "bảo trì"}}, 503));
-  EXPECT_EQ(*static_document_or_empty(ctx), Json::object());
-  server.script("/api/game/static", FakeReply::json({{"buildLimit", {{"15", 2}}}}));
-  EXPECT_EQ(*static_document_or_empty(ctx), (Json{{"buildLimit", {{"15", 2}}}}));
-  EXPECT_EQ(*static_document_or_empty(ctx), (Json{{"buildLimit", {{"15", 2}}}}));
-  EXPECT_EQ(server.count("/api/game/static"), 2u);
+  server.script(test::role_path("rule_table"), FakeReply::json({{"message", "bảo trì"}}, 503));
+  EXPECT_EQ(*ctx_static_document(ctx), Json::object());
+  server.script(test::role_path("rule_table"), FakeReply::json({{"buildLimit", {{"15", 2}}}}));
+  EXPECT_EQ(*ctx_static_document(ctx), (Json{{"buildLimit", {{"15", 2}}}}));
+  EXPECT_EQ(*ctx_static_document(ctx), (Json{{"buildLimit", {{"15", 2}}}}));
+  EXPECT_EQ(server.count(test::role_path("rule_table")), 2u);
   EXPECT_TRUE(lines.empty());
 
   AutoCtx without_client;
-  EXPECT_EQ(*static_document_or_empty(without_client), Json::object());
+  EXPECT_EQ(*ctx_static_document(without_client), Json::object());
 }
 
 TEST_F(CityContextTest, PlayerReadsAreLenient) {
-  EXPECT_EQ(*player_or_empty(ctx), Json::object());
+  EXPECT_EQ(*ctx_player(ctx), Json::object());
   EXPECT_EQ(ctx_current_city(ctx), Json::object());
   EXPECT_TRUE(player_generals(ctx).empty());
   set_player(Json{{"generals", {{{"id", 7}}, 3}},

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "phases3/city_buildings.h"
 #include "phases3/pha4_readers.h"
 #include "phases3/pha5_readers.h"
 #include "phases3/pha6_readers.h"
@@ -105,15 +104,6 @@ TEST(Pha6Readers, GuildOrLeague) {
       EXPECT_EQ(*g, J(*c.guild)) << c.player;
     }
   }
-}
-
-TEST(CityBuildings, TypeReadAsInteger) {
-  const Json city = J(R"({"buildings": [{"named": 13}, {"named": "21"}, {"named": 16.7}]})");
-  EXPECT_TRUE(has_building_type(city, kForgeType));
-  EXPECT_TRUE(has_building_type(city, kMarketType));
-  EXPECT_FALSE(has_building_type(city, 9));
-  EXPECT_FALSE(has_building_type(J(R"({"buildings": {"named": 16}})"), kMarketType));
-  EXPECT_FALSE(has_building_type(J(R"({})"), 0));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cctype>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 
 #include "data/json_fields.h"
@@ -189,7 +190,7 @@ FakeGameServer::FakeGameServer(FakeServerOptions options, int port)
       r.headers.emplace(lower(name), value);
     }
     r.body = req.body;
-    r.json = parse_json(req.body);
+    if (auto parsed = parse_json(req.body)) r.json = std::move(*parsed);
     r.remote_port = req.remote_port;
     r.tls_resumed = req.ssl != nullptr && SSL_session_reused(req.ssl) == 1;
     r.earlier_on_connection = t_requests_on_connection++;
@@ -274,6 +275,17 @@ std::vector<RecordedRequest> FakeGameServer::last_requests_of_open_connections()
 
 void FakeGameServer::close_connections() const {
   shutdown_sockets(port_, -1);
+}
+
+const std::string& role_path(std::string_view role) {
+  static const Endpoints builtin = builtin_endpoints();
+  const std::string& path = builtin.path(role);
+  if (path.empty()) {
+    std::fprintf(stderr, "role_path: no path for the role %.*s\n", static_cast<int>(role.size()),
+                 role.data());
+    std::abort();
+  }
+  return path;
 }
 
 Endpoints FakeGameServer::endpoints_for_test() const {

@@ -199,6 +199,11 @@ class FakeGameServer {
   int tokens_issued_ = 0;
 };
 
+// The path of a role of the built-in endpoints ("player" -> "/api/game/player"), which the server
+// answers unless given other endpoints: tests name what they script and count by role, as the
+// client does. An unknown role ends the test program, naming the role.
+const std::string& role_path(std::string_view role);
+
 // ---------------------------------------------------------------- [SECTION] Scenario files
 // A scenario document: {"replies": {key: reply or [reply, ...]}}, where a reply is
 // {"status": 200, "json": value} or {"status": 200, "body": "text", "content_type": "..."},

@@ -36,12 +36,13 @@ int main(int argc, char** argv) {
     std::ifstream in(argv[2], std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();
-    std::string error;
-    scenario = in ? parse_json(text.str(), &error) : std::nullopt;
-    if (!scenario) {
+    auto parsed = parse_json(text.str());
+    if (!in || !parsed) {
+      const std::string error = parsed ? std::string() : parsed.error().message;
       std::fprintf(stderr, "cannot read scenario %s %s\n", argv[2], error.c_str());
       return 2;
     }
+    scenario = std::move(*parsed);
   }
   std::signal(SIGINT, on_signal);
   std::signal(SIGTERM, on_signal);

@@ -12,7 +12,7 @@ namespace omra::test {
 
 // The parsed text; a test whose own text does not parse ends at once, saying which.
 inline Json j(const char* text) {
-  std::optional<Json> parsed = parse_json(text);
+  auto parsed = parse_json(text);
   if (!parsed) {
     std::fprintf(stderr, "test JSON does not parse: %s\n", text);
     std::abort();

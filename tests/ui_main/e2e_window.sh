@@ -78,18 +78,13 @@ pids+=($app_pid)
 
 "$window_tool" wait "$title" 60 || fail "the window did not appear"
 
-# The first round of each account, tagged with its account, on standard output.
-rounds_seen() {
-  grep -q '\[lan@s1\] ✔ Vòng 1 xong' "$work/stdout" &&
-    grep -q '\[hùng@s2\] ✔ Vòng 1 xong' "$work/stdout"
+# A screenshot of the whole screen, as raw RGB bytes in $work/<name>.rgb.
+screenshot() {
+  import -window root "$work/$1.png" || fail "screenshot failed"
+  convert "$work/$1.png" -depth 8 "rgb:$work/$1.rgb" || fail "screenshot conversion failed"
 }
-for _ in $(seq 600); do rounds_seen && break; kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
-rounds_seen || fail "no first round of both accounts on standard output"
-
-sleep 1.5  # at least two repaints with the new log lines
-import -window root "$work/shot.png" || fail "screenshot failed"
-convert "$work/shot.png" -depth 8 "rgb:$work/shot.rgb" || fail "screenshot conversion failed"
-python3 - "$work/shot.rgb" <<'PY' || fail "screenshot does not show the list and the log"
+# What every pixel check below starts from: the screen given as its first argument.
+cat >"$work/pixels.py" <<'PY'
 import sys
 W, H = 1280, 800
 data = open(sys.argv[1], "rb").read()
@@ -101,6 +96,22 @@ def px(x, y):
 
 def near(c, ref, tol=40):
     return all(abs(a - b) <= tol for a, b in zip(c, ref))
+PY
+export PYTHONPATH="$work"
+
+# The first round of each account, tagged with its account, on standard output.
+rounds_seen() {
+  grep -q '\[lan@s1\] ✔ Vòng 1 xong' "$work/stdout" &&
+    grep -q '\[hùng@s2\] ✔ Vòng 1 xong' "$work/stdout"
+}
+for _ in $(seq 600); do rounds_seen && break; kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
+rounds_seen || fail "no first round of both accounts on standard output"
+
+sleep 1.5  # at least two repaints with the new log lines
+screenshot shot
+python3 - "$work/shot.rgb" <<'PY' || fail "screenshot does not show the list and the log"
+import sys
+from pixels import H, W, near, px
 
 background = px(5, H - 5)
 # Status of a logged-in account, green, in the side panel.
@@ -132,17 +143,10 @@ for _ in $(seq 15); do
   lines=$now
   sleep 2
 done
-import -window root "$work/shot_log.png" || fail "screenshot failed"
-convert "$work/shot_log.png" -depth 8 "rgb:$work/shot_log.rgb" || fail "screenshot conversion failed"
+screenshot shot_log
 python3 - "$work/shot_log.rgb" <<'PY' || fail "screenshot does not show the newest log line whole"
 import sys
-W, H = 1280, 800
-data = open(sys.argv[1], "rb").read()
-assert len(data) == W * H * 3, len(data)
-
-def px(x, y):
-    i = (y * W + x) * 3
-    return data[i], data[i + 1], data[i + 2]
+from pixels import H, W, near, px
 
 WHITE = (255, 255, 255)
 # The log list: the first tall white run down the central panel, in the list's left margin
@@ -170,21 +174,10 @@ PY
 # 1280 x 800 again); it is opaque, and closed by its title bar's close button.
 "$window_tool" click "$title" 108 162 || fail "could not open the registration window"
 sleep 1
-import -window root "$work/shot_register.png" || fail "screenshot failed"
-convert "$work/shot_register.png" -depth 8 "rgb:$work/shot_register.rgb" ||
-  fail "screenshot conversion failed"
+screenshot shot_register
 close_at=$(python3 - "$work/shot_register.rgb" <<'PY'
 import sys
-W, H = 1280, 800
-data = open(sys.argv[1], "rb").read()
-assert len(data) == W * H * 3, len(data)
-
-def px(x, y):
-    i = (y * W + x) * 3
-    return data[i], data[i + 1], data[i + 2]
-
-def near(c, ref, tol):
-    return all(abs(a - b) <= tol for a, b in zip(c, ref))
+from pixels import H, W, near, px
 
 # The window's title bar (the toolkit's active title colour), the first row that holds it
 # across 400 points or more.
@@ -227,22 +220,11 @@ sleep 1
 "$window_tool" click "$title" 100 252 || fail "could not open the settings"
 "$window_tool" click "$title" 368 45 || fail "could not choose the building section"
 sleep 1
-import -window root "$work/shot_settings.png" || fail "screenshot failed"
-convert "$work/shot_settings.png" -depth 8 "rgb:$work/shot_settings.rgb" ||
-  fail "screenshot conversion failed"
+screenshot shot_settings
 python3 - "$work/shot_settings.rgb" <<'PY' || fail "screenshot does not show the settings inside the window"
 import sys
-W, H = 1280, 800    # the screen; the main window is at its top left
+from pixels import H, W, near, px  # the screen; the main window is at its top left
 MW, MH = 1024, 640  # the main window's smallest size
-data = open(sys.argv[1], "rb").read()
-assert len(data) == W * H * 3, len(data)
-
-def px(x, y):
-    i = (y * W + x) * 3
-    return data[i], data[i + 1], data[i + 2]
-
-def near(c, ref, tol):
-    return all(abs(a - b) <= tol for a, b in zip(c, ref))
 
 # Nothing drawn past the main window: it has its smallest size.
 outside = sum(1 for y in range(0, H, 2) for x in range(0, W, 2)

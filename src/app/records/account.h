@@ -85,6 +85,13 @@ struct Account {
   // Set by the automation worker for as long as its thread lives, so that at most one worker
   // per account is ever alive.
   std::atomic<bool> worker_alive{false};
+  // The starts that switched automation on; a worker serves the newest. Start, stop and the
+  // worker's last step decide under this lock, so a start can never fall between the worker's
+  // "I am ending" and its thread's end.
+  Guarded<std::uint64_t> worker_starts;
+  // Set while the window's player refresh of this account is in flight: one at a time, so an
+  // older reply never lands after a newer one.
+  std::atomic<bool> player_refresh_in_flight{false};
 };
 
 // A new record: status "Chưa đăng nhập", no player, no session, counter 0, flags clear.

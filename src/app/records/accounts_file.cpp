@@ -66,17 +66,15 @@ std::string local_stamp() {
 }
 
 // Renames the file aside without replacing an earlier kept copy; the new path or the reason.
-bool keep_aside(const std::filesystem::path& path, std::filesystem::path& kept,
-                std::string& error) {
+Expected<std::filesystem::path, std::string> keep_aside(const std::filesystem::path& path) {
   const std::string base = path.string() + ".invalid-" + local_stamp();
   for (int i = 0; i < 100; ++i) {
-    kept = i == 0 ? base : base + "-" + std::to_string(i);
+    std::filesystem::path kept = i == 0 ? base : base + "-" + std::to_string(i);
     if (::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, kept.c_str(), RENAME_NOREPLACE) == 0)
-      return true;
+      return kept;
     if (errno != EEXIST) break;
   }
-  error = errno_text();
-  return false;
+  return Unexpected(errno_text());
 }
 
 void sync_directory(const std::filesystem::path& dir) {
@@ -88,9 +86,9 @@ void sync_directory(const std::filesystem::path& dir) {
 
 // The line that says why the password key file is refused, when it is.
 void log_key_file_problem(const ProtectionKeySource& keys, const std::shared_ptr<LogSink>& log) {
-  if (std::optional<std::string> why = key_file_problem(keys))
+  if (const Expected<void, std::string> fine = check_key_file(keys); !fine)
     log_line(log, std::nullopt,
-             "✖ Không dùng tệp khoá mật khẩu " + *why + " — tệp được để nguyên.");
+             "✖ Không dùng tệp khoá mật khẩu " + fine.error() + " — tệp được để nguyên.");
 }
 
 std::optional<std::filesystem::path> running_program() {
@@ -159,7 +157,7 @@ LoadedAccounts accounts_from_json(const Json& root, const AccountsStore& store) 
     if (!store.dodere_cfg_file.empty())
       file = read_regular_file(store.dodere_cfg_file, kMaxAccountsFileBytes);
     if (file.outcome == FileReadOutcome::ok) {
-      if (std::optional<Json> doc = parse_json(file.text)) {
+      if (const auto doc = parse_json(file.text)) {
         Json chon = dodere_selection(*doc);
         if (!chon.empty() && (top.is_object() || top.is_null())) top["chon"] = std::move(chon);
       }
@@ -176,7 +174,10 @@ LoadedAccounts accounts_from_json(const Json& root, const AccountsStore& store) 
         entry.is_object() && entry.contains("cfg") ? normalize_cfg(entry["cfg"]) : out.template_cfg;
     // A number is taken in its decimal form, as the user name is.
     const std::string stored = json_string(entry, "password");
-    if (has_protected_prefix(stored) && !key) key = protection_key(store.keys, false, nullptr);
+    if (has_protected_prefix(stored) && !key) {
+      Expected<std::string, std::string> read = protection_key(store.keys, false);
+      key.emplace(read ? std::optional(std::move(*read)) : std::nullopt);
+    }
     StoredPassword password = read_stored_password_with_key(stored, key ? *key : std::nullopt);
     std::string server = json_string(entry, "server");
     if (server.empty()) server = "s1";
@@ -188,11 +189,11 @@ LoadedAccounts accounts_from_json(const Json& root, const AccountsStore& store) 
   return out;
 }
 
-std::optional<std::string> accounts_shape_problem(const Json& root) {
-  if (!root.is_object()) return "tệp không phải một đối tượng JSON";
+Expected<void, std::string> check_accounts_shape(const Json& root) {
+  if (!root.is_object()) return std::string("tệp không phải một đối tượng JSON");
   if (root.contains("accounts") && !root["accounts"].is_array())
-    return "\"accounts\" không phải một mảng";
-  return std::nullopt;
+    return std::string("\"accounts\" không phải một mảng");
+  return {};
 }
 
 LoadedAccounts load_accounts(const AccountsStore& store, const std::shared_ptr<LogSink>& log) {
@@ -212,13 +213,13 @@ LoadedAccounts load_accounts(const AccountsStore& store, const std::shared_ptr<L
       log_line(log, std::nullopt, "✖ Không đọc được accounts.json: " + reason);
       return accounts_from_json(Json::object(), store);
     case FileReadOutcome::ok:
-      root = parse_json(read.text, &reason);
-      // Another shape would load as no account, and the next save would write that.
-      if (root) {
-        if (std::optional<std::string> shape = accounts_shape_problem(*root)) {
-          reason = std::move(*shape);
-          root.reset();
-        }
+      if (Expected<Json, JsonParseError> parsed = parse_json(read.text); !parsed) {
+        reason = std::move(parsed).error().message;
+      } else if (Expected<void, std::string> shape = check_accounts_shape(*parsed); !shape) {
+        // Another shape would load as no account, and the next save would write that.
+        reason = std::move(shape).error();
+      } else {
+        root = std::move(parsed).value();
       }
       break;
     case FileReadOutcome::too_large:
@@ -227,16 +228,14 @@ LoadedAccounts load_accounts(const AccountsStore& store, const std::shared_ptr<L
   }
   if (!root) {
     // Kept before anything can save over it.
-    std::filesystem::path kept;
-    std::string rename_error;
-    if (keep_aside(file, kept, rename_error)) {
+    if (const Expected<std::filesystem::path, std::string> kept = keep_aside(file)) {
       log_line(log, std::nullopt,
                "✖ Không đọc được accounts.json: " + reason + " — đã giữ lại bản cũ tại " +
-                   kept.string());
+                   kept->string());
     } else {
       log_line(log, std::nullopt,
                "✖ Không đọc được accounts.json: " + reason +
-                   " — không đổi tên được bản cũ: " + rename_error);
+                   " — không đổi tên được bản cũ: " + kept.error());
     }
     return accounts_from_json(Json::object(), store);
   }
@@ -247,16 +246,19 @@ LoadedAccounts load_accounts(const AccountsStore& store, const std::shared_ptr<L
   return out;
 }
 
-std::optional<Json> accounts_document(const std::vector<std::shared_ptr<Account>>& accounts,
-                                      std::int64_t loop_min, bool auto_on_open,
-                                      const ProtectionKeySource& keys, std::string* error) {
+Expected<Json, std::string> accounts_document(const std::vector<std::shared_ptr<Account>>& accounts,
+                                              std::int64_t loop_min, bool auto_on_open,
+                                              const ProtectionKeySource& keys) {
   std::optional<std::string> key;
   Json list = Json::array();
   for (const std::shared_ptr<Account>& a : accounts) {
     std::string password = a->protected_password;
     if (password.empty()) {
-      if (!key) key = protection_key(keys, true, error);
-      if (!key) return std::nullopt;
+      if (!key) {
+        Expected<std::string, std::string> made = protection_key(keys, true);
+        if (!made) return Unexpected(std::move(made).error());
+        key = std::move(*made);
+      }
       password = protect_with_key(a->password, *key);
     }
     Json entry = Json::object();
@@ -273,8 +275,8 @@ std::optional<Json> accounts_document(const std::vector<std::shared_ptr<Account>
   return root;
 }
 
-std::optional<std::string> write_file_atomically(const std::filesystem::path& link_or_file,
-                                                 std::string_view text) {
+Expected<void, std::string> write_file_atomically(const std::filesystem::path& link_or_file,
+                                                  std::string_view text) {
   // A link stays a link: its target is replaced, from a temporary file in the target's folder.
   const std::filesystem::path path = link_target(link_or_file);
   struct stat st {};
@@ -303,26 +305,26 @@ std::optional<std::string> write_file_atomically(const std::filesystem::path& li
   if (!error && ::rename(tmp.c_str(), path.c_str()) != 0) error = errno_text();
   if (error) {
     ::unlink(tmp.c_str());
-    return error;
+    return std::move(*error);
   }
   sync_directory(dir);
-  return std::nullopt;
+  return {};
 }
 
 bool save_accounts_to(const AccountsStore& store,
                       const std::vector<std::shared_ptr<Account>>& accounts, std::int64_t loop_min,
                       bool auto_on_open, const std::shared_ptr<LogSink>& log) {
-  std::string error;
-  std::optional<Json> doc = accounts_document(accounts, loop_min, auto_on_open, store.keys, &error);
+  Expected<void, std::string> saved;
+  const Expected<Json, std::string> doc =
+      accounts_document(accounts, loop_min, auto_on_open, store.keys);
   if (!doc) {
     log_key_file_problem(store.keys, log);
-  } else if (std::optional<std::string> failed =
-                 write_file_atomically(store.accounts_file, dump_json_pretty(*doc))) {
-    error = *failed;
-    doc.reset();
+    saved = doc.error();
+  } else {
+    saved = write_file_atomically(store.accounts_file, dump_json_pretty(*doc));
   }
-  if (!doc) {
-    log_line(log, std::nullopt, "✖ Lưu cấu hình thất bại: " + error);
+  if (!saved) {
+    log_line(log, std::nullopt, "✖ Lưu cấu hình thất bại: " + saved.error());
     return false;
   }
   log_line_str(log, std::nullopt, kSavedLine);

@@ -15,6 +15,7 @@
 
 #include "app/records/account.h"
 #include "app/records/password_protection.h"
+#include "data/expected.h"
 #include "data/json.h"
 
 namespace omra {
@@ -59,9 +60,9 @@ Json dodere_selection(const Json& document);
 // The accounts of a parsed accounts.json (any value; a non-object holds nothing).
 LoadedAccounts accounts_from_json(const Json& root, const AccountsStore& store);
 
-// Why a parsed accounts.json cannot be taken as one: a root that is not an object, or an
-// "accounts" that is there but is not an array. Nothing when it can.
-std::optional<std::string> accounts_shape_problem(const Json& root);
+// Whether a parsed accounts.json can be taken as one; why not when its root is not an object or
+// its "accounts" is there but is not an array.
+Expected<void, std::string> check_accounts_shape(const Json& root);
 
 // Reads the file, first removing leftover temporary files of unfinished saves. Missing:
 // nothing, silently. Not a regular file (a FIFO, a device): one untagged line, left where it
@@ -71,17 +72,17 @@ std::optional<std::string> accounts_shape_problem(const Json& root);
 LoadedAccounts load_accounts(const AccountsStore& store, const std::shared_ptr<LogSink>& log);
 
 // The document as written: {"accounts": [{"cfg", "password", "server", "user"}], "cfg":
-// {"auto_on_open", "loop_min"}}; nothing (with the reason) when a password cannot be protected.
-std::optional<Json> accounts_document(const std::vector<std::shared_ptr<Account>>& accounts,
-                                      std::int64_t loop_min, bool auto_on_open,
-                                      const ProtectionKeySource& keys, std::string* error);
+// {"auto_on_open", "loop_min"}}; the reason when a password cannot be protected.
+Expected<Json, std::string> accounts_document(const std::vector<std::shared_ptr<Account>>& accounts,
+                                              std::int64_t loop_min, bool auto_on_open,
+                                              const ProtectionKeySource& keys);
 
 // Writes `text` through a private temporary file in the same directory, synced and renamed
 // over `path`, then syncs the directory. A symbolic link stays: its target is written, in the
 // target's directory. Something there that is not a regular file is never replaced. The
 // reason when it fails.
-std::optional<std::string> write_file_atomically(const std::filesystem::path& path,
-                                                 std::string_view text);
+Expected<void, std::string> write_file_atomically(const std::filesystem::path& path,
+                                                  std::string_view text);
 
 // Saves and logs, untagged, "Đã lưu cấu hình + danh sách account." or
 // "✖ Lưu cấu hình thất bại: {}". Returns whether the file was written.

@@ -40,10 +40,10 @@ std::string machine_id(const std::filesystem::path& path) {
   return id;
 }
 
-// Why a secret file with this status may not be used; nothing when it may.
-std::optional<std::string> secret_status_problem(const struct stat& st) {
-  if (S_ISLNK(st.st_mode)) return "là một liên kết tượng trưng, không phải tệp thường";
-  if (!S_ISREG(st.st_mode)) return "không phải tệp thường";
+// Whether a secret file with this status may be used; why not when it may not.
+Expected<void, std::string> check_secret_status(const struct stat& st) {
+  if (S_ISLNK(st.st_mode)) return std::string("là một liên kết tượng trưng, không phải tệp thường");
+  if (!S_ISREG(st.st_mode)) return std::string("không phải tệp thường");
   if (st.st_uid != ::geteuid()) {
     return "thuộc người dùng khác (uid " + std::to_string(st.st_uid) + ")";
   }
@@ -52,37 +52,29 @@ std::optional<std::string> secret_status_problem(const struct stat& st) {
     std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(st.st_mode & 07777));
     return std::string("nhóm hoặc người khác có quyền truy cập (quyền ") + mode + ", cần 0600)";
   }
-  return std::nullopt;
+  return {};
 }
 
 constexpr const char* kRefusedSecret = "tệp khoá mật khẩu không dùng được";
 
-// Exactly kSecretBytes from a regular file of this user that no one else may read; nothing
-// otherwise.
-std::optional<std::string> read_secret(const std::filesystem::path& file, std::string* error) {
+// Exactly kSecretBytes from a regular file of this user that no one else may read, or why not.
+Expected<std::string, std::string> read_secret(const std::filesystem::path& file) {
   // O_NONBLOCK: a FIFO put in its place must not stall the caller.
   const int fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) {
-    if (error) *error = errno == ELOOP ? kRefusedSecret : errno_text(file.string());
-    return std::nullopt;
-  }
+  if (fd < 0) return Unexpected(errno == ELOOP ? kRefusedSecret : errno_text(file.string()));
   struct stat st {};
   std::string secret(kSecretBytes + 1, '\0');
   ssize_t n = -1;
   bool refused = true;
-  if (::fstat(fd, &st) == 0 && !secret_status_problem(st)) {
+  if (::fstat(fd, &st) == 0 && check_secret_status(st)) {
     refused = false;
     n = ::read(fd, secret.data(), secret.size());
   }
   ::close(fd);
-  if (refused) {
-    if (error) *error = kRefusedSecret;
-    return std::nullopt;
-  }
+  if (refused) return Unexpected(std::string(kRefusedSecret));
   if (n != static_cast<ssize_t>(kSecretBytes)) {
     OPENSSL_cleanse(secret.data(), secret.size());
-    if (error) *error = file.string() + ": không phải tệp khoá hợp lệ";
-    return std::nullopt;
+    return Unexpected(file.string() + ": không phải tệp khoá hợp lệ");
   }
   secret.resize(kSecretBytes);
   return secret;
@@ -90,28 +82,24 @@ std::optional<std::string> read_secret(const std::filesystem::path& file, std::s
 
 // Creates the secret without ever exposing a half-written one: a private temporary file is
 // filled and synced, then linked into place; a secret another process made first wins.
-bool create_secret(const std::filesystem::path& dir, std::string* error) {
+Expected<void, std::string> create_secret(const std::filesystem::path& dir) {
   std::error_code ec;
   std::filesystem::create_directories(dir, ec);
   ::chmod(dir.c_str(), 0700);
   std::string secret(kSecretBytes, '\0');
-  if (RAND_bytes(reinterpret_cast<unsigned char*>(secret.data()), kSecretBytes) != 1) {
-    if (error) *error = "RAND_bytes";
-    return false;
-  }
+  if (RAND_bytes(reinterpret_cast<unsigned char*>(secret.data()), kSecretBytes) != 1)
+    return std::string("RAND_bytes");
   std::string tmp = (dir / ".password.key.XXXXXX").string();
   const int fd = ::mkstemp(tmp.data());
-  if (fd < 0) {
-    if (error) *error = errno_text(dir.string());
-    return false;
-  }
+  if (fd < 0) return errno_text(dir.string());
   bool ok = ::fchmod(fd, 0600) == 0 &&
             ::write(fd, secret.data(), secret.size()) == static_cast<ssize_t>(secret.size()) &&
             ::fsync(fd) == 0;
   ::close(fd);
+  Expected<void, std::string> out;
   const std::filesystem::path final_path = dir / kSecretFile;
   if (ok && ::link(tmp.c_str(), final_path.c_str()) != 0 && errno != EEXIST) {
-    if (error) *error = errno_text(final_path.string());
+    out = errno_text(final_path.string());
     ok = false;
   }
   ::unlink(tmp.c_str());
@@ -123,7 +111,7 @@ bool create_secret(const std::filesystem::path& dir, std::string* error) {
     }
   }
   OPENSSL_cleanse(secret.data(), secret.size());
-  return ok;
+  return out;
 }
 
 std::optional<std::string> derive_key(const std::string& secret, const std::string& salt) {
@@ -199,23 +187,21 @@ ProtectionKeySource default_key_source() {
   return s;
 }
 
-std::optional<std::string> protection_key(const ProtectionKeySource& source, bool create,
-                                          std::string* error) {
-  if (source.secret_dir.empty()) {
-    if (error) *error = "không có thư mục cấu hình người dùng (HOME)";
-    return std::nullopt;
-  }
+Expected<std::string, std::string> protection_key(const ProtectionKeySource& source, bool create) {
+  if (source.secret_dir.empty())
+    return Unexpected(std::string("không có thư mục cấu hình người dùng (HOME)"));
   const std::filesystem::path file = source.secret_dir / kSecretFile;
   struct stat st {};
   if (create && ::lstat(file.c_str(), &st) != 0 && errno == ENOENT) {
-    if (!create_secret(source.secret_dir, error)) return std::nullopt;
+    if (Expected<void, std::string> made = create_secret(source.secret_dir); !made)
+      return Unexpected(std::move(made).error());
   }
-  std::optional<std::string> secret = read_secret(file, error);
-  if (!secret) return std::nullopt;
+  Expected<std::string, std::string> secret = read_secret(file);
+  if (!secret) return secret;
   std::optional<std::string> key = derive_key(*secret, machine_id(source.machine_id_path));
   OPENSSL_cleanse(secret->data(), secret->size());
-  if (!key && error) *error = "HKDF";
-  return key;
+  if (!key) return Unexpected(std::string("HKDF"));
+  return std::move(*key);
 }
 
 std::string protect_with_key(std::string_view clear, const std::string& key) {
@@ -241,23 +227,23 @@ std::string protect_with_key(std::string_view clear, const std::string& key) {
   return std::string(kProtectedPrefix) + base64_encode(blob);
 }
 
-std::optional<std::string> protect_password(std::string_view clear,
-                                            const ProtectionKeySource& source, std::string* error) {
-  std::optional<std::string> key = protection_key(source, true, error);
-  if (!key) return std::nullopt;
+Expected<std::string, std::string> protect_password(std::string_view clear,
+                                                    const ProtectionKeySource& source) {
+  Expected<std::string, std::string> key = protection_key(source, true);
+  if (!key) return key;
   std::string out = protect_with_key(clear, *key);
   OPENSSL_cleanse(key->data(), key->size());
   return out;
 }
 
-std::optional<std::string> key_file_problem(const ProtectionKeySource& source) {
-  if (source.secret_dir.empty()) return std::nullopt;
+Expected<void, std::string> check_key_file(const ProtectionKeySource& source) {
+  if (source.secret_dir.empty()) return {};
   const std::filesystem::path file = source.secret_dir / kSecretFile;
   struct stat st {};
-  if (::lstat(file.c_str(), &st) != 0) return std::nullopt;
-  std::optional<std::string> why = secret_status_problem(st);
-  if (why) *why = file.string() + ": " + *why;
-  return why;
+  if (::lstat(file.c_str(), &st) != 0) return {};
+  Expected<void, std::string> fine = check_secret_status(st);
+  if (!fine) return file.string() + ": " + fine.error();
+  return fine;
 }
 
 bool has_protected_prefix(std::string_view stored) {
@@ -276,7 +262,8 @@ StoredPassword read_stored_password_with_key(std::string_view stored,
 
 StoredPassword read_stored_password(std::string_view stored, const ProtectionKeySource& source) {
   if (!has_protected_prefix(stored)) return StoredPassword{std::string(stored), {}, false};
-  return read_stored_password_with_key(stored, protection_key(source, false, nullptr));
+  Expected<std::string, std::string> key = protection_key(source, false);
+  return read_stored_password_with_key(stored, key ? std::optional(std::move(*key)) : std::nullopt);
 }
 
 }  // namespace omra

@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "data/expected.h"
+
 namespace omra {
 
 inline constexpr std::string_view kProtectedPrefix = "omra-protected:v1:";
@@ -22,20 +24,18 @@ struct ProtectionKeySource {
 // $XDG_CONFIG_HOME/auto-omra when that is an absolute path, else $HOME/.config/auto-omra.
 ProtectionKeySource default_key_source();
 
-// The 32-byte key, creating the secret file when it does not exist yet (and `create` is set).
-// Nothing when no secret can be read or made; `error` then says why.
-std::optional<std::string> protection_key(const ProtectionKeySource& source, bool create,
-                                          std::string* error);
+// The 32-byte key, creating the secret file when it does not exist yet (and `create` is set),
+// or why no secret can be read or made.
+Expected<std::string, std::string> protection_key(const ProtectionKeySource& source, bool create);
 
-// Why the secret file, as it lies on disk now, is refused: it must be a regular file of this
-// user with no access for group or others ("<path>: <why>"). Nothing when it is fine or does not
-// exist. A refused file is never used, changed or replaced.
-std::optional<std::string> key_file_problem(const ProtectionKeySource& source);
+// Whether the secret file, as it lies on disk now, may be used: a regular file of this user
+// with no access for group or others, or no file at all. When it is refused, why ("<path>:
+// <why>"). A refused file is never used, changed or replaced.
+Expected<void, std::string> check_key_file(const ProtectionKeySource& source);
 
-// The protected form of a password; nothing (with the reason) when no key can be had.
-std::optional<std::string> protect_password(std::string_view clear,
-                                            const ProtectionKeySource& source,
-                                            std::string* error = nullptr);
+// The protected form of a password, or why no key can be had.
+Expected<std::string, std::string> protect_password(std::string_view clear,
+                                                    const ProtectionKeySource& source);
 // With the key given (a save protects many passwords under one key).
 std::string protect_with_key(std::string_view clear, const std::string& key);
 

@@ -29,9 +29,8 @@ TEST_F(PasswordProtection, RoundTripsAnyPassword) {
   for (const std::string& clear :
        std::vector<std::string>{"mật khẩu 🔑", "", "p", std::string(300, 'x'), "a\"b\\c"}) {
     SCOPED_TRACE(clear);
-    std::string error;
-    const std::optional<std::string> stored = protect_password(clear, keys, &error);
-    ASSERT_TRUE(stored) << error;
+    const Expected<std::string, std::string> stored = protect_password(clear, keys);
+    ASSERT_TRUE(stored) << stored.error();
     EXPECT_THAT(*stored, StartsWith(kProtectedPrefix));
     if (clear.size() >= 8) {
       EXPECT_EQ(stored->find(clear), std::string::npos);
@@ -122,13 +121,13 @@ TEST_F(PasswordProtection, DamagedTextIsUnreadableAndClearTextIsAnOlderFile) {
 }
 
 TEST_F(PasswordProtection, NoKeyMeansNoProtectedText) {
-  std::string error;
-  EXPECT_FALSE(protect_password("x", ProtectionKeySource{{}, "/etc/machine-id"}, &error));
-  EXPECT_FALSE(error.empty());
+  const auto no_home = protect_password("x", ProtectionKeySource{{}, "/etc/machine-id"});
+  ASSERT_FALSE(no_home);
+  EXPECT_FALSE(no_home.error().empty());
   // A secret file of the wrong size is refused, not used.
   const ProtectionKeySource keys = test::keys_in(dir, "short");
   dir.write("config-short/auto-omra/password.key", "too short");
-  EXPECT_FALSE(protect_password("x", keys, &error));
+  EXPECT_FALSE(protect_password("x", keys));
 }
 
 // The key file must be a regular file of this user that no one else may read; anything else
@@ -186,10 +185,12 @@ TEST_F(PasswordProtection, ARefusedKeyFileIsNeverUsedNorChanged) {
     struct stat before {};
     ASSERT_EQ(::lstat(key.c_str(), &before), 0);
 
-    EXPECT_EQ(key_file_problem(keys), key.string() + ": " + c.why);
-    std::string error;
-    EXPECT_FALSE(protect_password("x", keys, &error));
-    EXPECT_EQ(error, "tệp khoá mật khẩu không dùng được");
+    const Expected<void, std::string> checked = check_key_file(keys);
+    ASSERT_FALSE(checked);
+    EXPECT_EQ(checked.error(), key.string() + ": " + c.why);
+    const Expected<std::string, std::string> refused = protect_password("x", keys);
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.error(), "tệp khoá mật khẩu không dùng được");
     // The key file holds the good key, so only the refusal makes this unreadable.
     EXPECT_TRUE(read_stored_password(good_stored, keys).unreadable);
 
@@ -203,8 +204,8 @@ TEST_F(PasswordProtection, ARefusedKeyFileIsNeverUsedNorChanged) {
     }
   }
   // A private key of this user is fine, and so is none at all (it is made on first use).
-  EXPECT_EQ(key_file_problem(good_keys), std::nullopt);
-  EXPECT_EQ(key_file_problem(test::keys_in(dir, "nobody-yet")), std::nullopt);
+  EXPECT_TRUE(check_key_file(good_keys));
+  EXPECT_TRUE(check_key_file(test::keys_in(dir, "nobody-yet")));
 }
 
 }  // namespace

@@ -1,10 +1,15 @@
 #pragma once
-// The section buttons of the settings window: the game data's task groups, then "Thu Thập".
+// The settings window's content: the section buttons (the game data's task groups, then
+// "Thu Thập"), the body and the footer. settings_frame_logic.cpp names the sections;
+// settings_frame.cpp draws the content.
 
 #include <string>
 #include <string_view>
 
+#include "app/app_state.h"
 #include "data/json.h"
+#include "settings/choices.h"
+#include "settings/settings_data.h"
 
 namespace omra {
 
@@ -27,5 +32,15 @@ std::string section_label(std::string_view code, const Json& group);
 std::string section_button_text(const Json& group);
 // "🎒 Thu Thập".
 std::string collect_button_text();
+
+// Drawing.
+
+// The window's whole content.
+void settings_window_ui(AppState& app, Json& working, const GeneralChoices& generals,
+                        const Json* player, bool& save, bool& close, const SettingsData& data);
+// The section buttons: the game data's groups, then "Thu Thập".
+void settings_sections_ui(const Json::array_t& groups, std::string& section);
+// "💾 Lưu cài đặt" and "Đóng".
+void settings_buttons_ui(bool& save, bool& close);
 
 }  // namespace omra

@@ -1,4 +1,4 @@
-#include "engine/pha1_decide.h"
+#include "engine/pha1_plans.h"
 
 #include <cstdint>
 #include <string>
@@ -11,10 +11,8 @@ namespace omra {
 namespace {
 
 const Json& object_or_empty(const Json& v, std::string_view key) {
-  // Never destroyed: a detached worker may still read it while the program exits.
-  static const Json& kEmpty = *new Json(Json::object());
   const Json& m = json_member(v, key);
-  return m.is_object() ? m : kEmpty;
+  return m.is_object() ? m : empty_json_object();
 }
 
 bool present_not_null(const Json& v, std::string_view key) {

@@ -1,4 +1,4 @@
-#include "settings/body_values.h"
+#include "settings/settings_body.h"
 
 #include <string>
 

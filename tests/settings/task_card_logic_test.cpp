@@ -1,4 +1,4 @@
-#include "settings/param_values.h"
+#include "settings/task_card.h"
 #include "tests/support/json_text.h"
 
 #include <gtest/gtest.h>
@@ -123,8 +123,7 @@ std::string describe(const ChoiceOptions& options) {
   std::string out;
   for (const ChoiceOption& o : options) {
     out += o.label + "=" + dump_json(o.value);
-    if (o.portrait)
-      out += "@" + std::to_string(o.portrait->gioi) + "/" + std::to_string(o.portrait->icon);
+    if (o.image) out += "@" + std::to_string(o.image->gioi) + "/" + std::to_string(o.image->icon);
     out += ";";
   }
   return out;

@@ -1,4 +1,4 @@
-#include "settings/list_values.h"
+#include "settings/list_editors.h"
 #include "tests/support/json_text.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "phases3/city_buildings.h"
+#include "phases3/building_types.h"
 
 #include "data/json_fields.h"
 

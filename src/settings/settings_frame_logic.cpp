@@ -1,4 +1,4 @@
-#include "settings/sections.h"
+#include "settings/settings_frame.h"
 
 #include <array>
 #include <utility>

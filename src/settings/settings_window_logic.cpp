@@ -1,4 +1,4 @@
-#include "settings/settings_state.h"
+#include "settings/settings_window.h"
 
 #include <string>
 

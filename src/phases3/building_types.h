@@ -1,5 +1,5 @@
 #pragma once
-// Whether a city has put up a building of a given type.
+// The building types the Pha 3 to Pha 6 checks look for, and whether a city has put one up.
 
 #include <cstdint>
 

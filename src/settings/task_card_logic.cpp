@@ -1,4 +1,4 @@
-#include "settings/param_values.h"
+#include "settings/task_card.h"
 
 #include <charconv>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "settings/research.h"
+#include "settings/research_card.h"
 
 #include <algorithm>
 #include <string>

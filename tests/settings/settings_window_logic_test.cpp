@@ -1,87 +1,15 @@
-#include "settings/body_values.h"
+#include "settings/settings_window.h"
 
 #include <gtest/gtest.h>
 
-#include <cmath>
+#include <string>
 
-#include "settings/sections.h"
-#include "settings/settings_state.h"
 #include "tests/support/json_text.h"
 
 namespace omra {
 namespace {
 
 using test::j;
-
-TEST(BodySwitches, ShownAndWritten) {
-  EXPECT_TRUE(switch_shown(j("{}"), "p5_thap_danh", true));
-  EXPECT_FALSE(switch_shown(j("{}"), "p5_thap_danh", false));
-  EXPECT_TRUE(switch_shown(j(R"({"vars":{"p5_thap_danh":"x"}})"), "p5_thap_danh", false));
-  EXPECT_FALSE(switch_shown(j(R"({"vars":{"k":null}})"), "k", true));
-  EXPECT_FALSE(switch_shown(j(R"({"vars":{"k":0.0}})"), "k", true));
-  EXPECT_TRUE(switch_shown(j(R"({"vars":{"k":-2}})"), "k", false));
-  EXPECT_FALSE(switch_shown(j(R"({"vars":{"k":""}})"), "k", true));
-  EXPECT_TRUE(switch_shown(j(R"({"vars":[]})"), "k", true));
-
-  Json w = j(R"({"vars":[]})");
-  set_switch(w, "a", false);
-  EXPECT_EQ(dump_json(w), R"({"vars":{"a":false}})");
-  set_switch(w, "b", true);
-  EXPECT_EQ(dump_json(w), R"({"vars":{"a":false,"b":true}})");
-}
-
-TEST(BodySwitches, EveryCardKeyIsAPhaseSwitch) {
-  std::size_t keys = 0;
-  for (const SectionCard& card : kSectionCards) {
-    for (const std::string_view key : card.keys) {
-      EXPECT_TRUE(phase_switch_row(key)) << key;
-      ++keys;
-    }
-  }
-  EXPECT_EQ(keys, 29u);
-  EXPECT_FALSE(phase_switch_row("qua_online"));
-}
-
-TEST(BodyThreshold, ShownAndStored) {
-  EXPECT_EQ(threshold_shown(j(R"({"nguong_an_dan":65.7})")), 65.7);
-  EXPECT_EQ(threshold_shown(j(R"({"nguong_an_dan":"70"})")), 70);
-  EXPECT_EQ(threshold_shown(j(R"({"nguong_an_dan":40})")), 40);
-  EXPECT_EQ(threshold_shown(j("{}")), 70);
-  Json w = j("{}");
-  set_threshold(w, 80.4);
-  EXPECT_EQ(dump_json(w), R"({"nguong_an_dan":80})");
-  set_threshold(w, std::nan(""));
-  EXPECT_EQ(dump_json(w), R"({"nguong_an_dan":0})");
-}
-
-TEST(BodyTasks, FindByNhom) {
-  const Json::array_t viec = j(R"([{"ma":"a","nhom":"dn"},{"ma":"b","nhom":"nc"},
-                                   {"ma":"c","nhom":"dn"},{"ma":"d"},{"ma":"e","nhom":"dn "}])");
-  const auto dn = find_by_nhom(viec, "dn");
-  ASSERT_EQ(dn.size(), 2u);
-  EXPECT_EQ(dn[0]["ma"], "a");
-  EXPECT_EQ(dn[1]["ma"], "c");
-  EXPECT_EQ(find_by_nhom(viec, "").size(), 1u);
-}
-
-TEST(Sections, IconsAndLabels) {
-  struct Case {
-    const char* group;
-    const char* text;
-  };
-  const Case cases[] = {
-      {R"({"ma":"nt","ten":"Gì cũng được"})", "🏢 NC Mọi Thành"},
-      {R"({"ma":"qt","ten":"x"})", "🎁 Quà Thiếu"},
-      {R"({"ma":"zz","ten":"Khác"})", "• Khác"},
-      {R"({"ma":"hn","ten":"Hằng ngày"})", "☀ Hằng ngày"},
-      {R"({"ma":"dn","ten":"Đánh"})", "⚔ Đánh"},
-      {R"({"ten":"Không mã"})", "• Không mã"},
-      {R"({"ma":5,"ten":"Số"})", "• Số"},
-      {R"({"ma":"thu_thap","ten":"T"})", "🎒 T"},
-  };
-  for (const Case& c : cases) EXPECT_EQ(section_button_text(j(c.group)), c.text) << c.group;
-  EXPECT_EQ(collect_button_text(), "🎒 Thu Thập");
-}
 
 TEST(SettingsState, GeneralChoicesSource) {
   const Json builtin = j(R"([{"gi":1,"ten":"Na Tra","cap":9,"icon":3,"gioi":2}])");

@@ -1,4 +1,4 @@
-#include "engine/pha1_decide.h"
+#include "engine/pha1_plans.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "settings/slots.h"
+#include "settings/pickers.h"
 
-#include "settings/param_values.h"
+#include "settings/task_card.h"
 #include "tests/support/json_text.h"
 
 #include <gtest/gtest.h>
@@ -47,13 +47,13 @@ TEST(Pickers, ShownTextAndPortrait) {
 
   const GeneralChoices generals = {{"A · cấp 2", 42, -3, 2}, {"B · cấp 1", 42, 9, 1}};
   EXPECT_EQ(general_shown(generals, -5).text, "— trống —");
-  EXPECT_FALSE(general_shown(generals, -5).portrait);
+  EXPECT_FALSE(general_shown(generals, -5).image);
   const Shown a = general_shown(generals, 42);
   EXPECT_EQ(a.text, "A · cấp 2");
-  ASSERT_TRUE(a.portrait);
-  EXPECT_EQ(*a.portrait, (ImageKey{2, 1}));
+  ASSERT_TRUE(a.image);
+  EXPECT_EQ(*a.image, (ImageKey{2, 1}));
   EXPECT_EQ(general_shown(generals, 7).text, "#7");
-  EXPECT_FALSE(general_shown({}, 7).portrait);
+  EXPECT_FALSE(general_shown({}, 7).image);
 }
 
 }  // namespace

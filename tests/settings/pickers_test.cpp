@@ -1,28 +1,79 @@
-// How the editors sit on a card, in headless frames: a list-choice row lines up with the other
-// editors and holds a general's portrait inside its box, and the buttons of a card carry the
-// card's dark text.
+// The two pickers and the general slots in headless frames: a choice is stored, a slot is
+// picked and cleared, a list-choice row lines up with the other editors of a card and holds a
+// general's portrait inside its box, and a long chosen name is cut and shows whole on hover.
 
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
 
-#include "settings/list_editors.h"
-#include "settings/param_values.h"
 #include "settings/pickers.h"
 #include "settings/settings_widgets.h"
-#include "tests/support/json_text.h"
+#include "settings/task_card.h"
+#include "tests/settings/settings_test_data.h"
 #include "tests/ui_main/toolkit/drawn_glyphs.h"
 #include "tests/ui_main/toolkit/headless_ui.h"
 
 namespace omra {
 namespace {
 
+using test::image_only_data;
 using test::j;
+using test::test_data;
 
-SettingsData portrait_data() {
-  SettingsData d;
-  d.portrait = [](const ImageKey&) { ImGui::Dummy(ImVec2(20, 20)); };
-  return d;
+TEST(ChoicePicker, OpenAndChoose) {
+  test::HeadlessUi ui(false);
+  const SettingsData data = test_data();
+  Json working = Json::object();
+  const ChoiceOptions options = phap_options();
+  ImVec2 centre;
+  auto body = [&] {
+    test::in_window("w", [&] {
+      choice_param_ui(options, resolve_param(working, "t", "p", Json::object()), working, "t", "p",
+                      data);
+      const ImVec2 a = ImGui::GetItemRectMin(), b = ImGui::GetItemRectMax();
+      centre = ImVec2((a.x + b.x) / 2, (a.y + b.y) / 2);
+    });
+  };
+  ui.settle(body);
+  const ImVec2 combo = centre;
+  ui.click_at(combo, body);
+  ui.settle(body);  // a new popup is hidden for its first frame while it sizes itself
+  ASSERT_TRUE(ui.click("Không dùng", body));
+  EXPECT_EQ(dump_json(working), R"({"ts":{"t":{"p":0}}})");
+  EXPECT_TRUE(working["ts"]["t"]["p"].is_number_unsigned());
+}
+
+TEST(GeneralSlots, PickAndClear) {
+  test::HeadlessUi ui(false);
+  const SettingsData data = test_data();
+  const GeneralChoices generals = {{"Na Tra · cấp 3", 9, 2, 1}, {"Dương · cấp 1", 4, 1, 2}};
+  Json working = j(R"({"ts":{"t":{"g":[9]}}})");
+  const Json desc = j(R"({"k":"g","t":"tuong","toiDa":2})");
+  std::vector<ImVec2> combos;
+  auto body = [&] {
+    combos.clear();
+    test::in_window("w", [&] {
+      general_slots_ui(desc, resolve_param(working, "t", "g", Json::object()), working, "t", "g",
+                       generals, data);
+      const ImVec2 a = ImGui::GetItemRectMin(), b = ImGui::GetItemRectMax();
+      combos.push_back(ImVec2((a.x + b.x) / 2, (a.y + b.y) / 2));
+    });
+  };
+  ui.settle(body);
+  // The last drawn picker is the second, empty slot.
+  const ImVec2 second = combos.back();
+  ui.click_at(second, body);
+  ui.settle(body);
+  ASSERT_TRUE(ui.click("Dương · cấp 1", body));
+  EXPECT_EQ(dump_json(working["ts"]["t"]["g"]), "[9,4]");
+  ui.settle(body);
+  ui.click_at(second, body);
+  ui.settle(body);
+  ASSERT_TRUE(ui.click("— trống —", body));
+  EXPECT_EQ(dump_json(working["ts"]["t"]["g"]), "[9]");
 }
 
 // "Tướng dẫn đầu" and its like: the box starts where the card's other editors start, whether
@@ -30,10 +81,10 @@ SettingsData portrait_data() {
 TEST(ChoiceRow, LinesUpWithTheOtherEditorsAndHoldsThePortrait) {
   test::HeadlessUi ui;  // the body font: its boxes are as high as a portrait
   SettingsData data;
-  std::optional<ImRect> portrait;
-  data.portrait = [&](const ImageKey&) {
+  std::optional<ImRect> image;
+  data.image = [&](const ImageKey&) {
     ImGui::Dummy(ImVec2(20, 20));
-    portrait = ImRect(ImGui::GetItemRectMin(), ImGui::GetItemRectMax());
+    image = ImRect(ImGui::GetItemRectMin(), ImGui::GetItemRectMax());
   };
   const GeneralChoices generals = {{"Na Tra · cấp 3", 9, 2, 1}};
   const ChoiceOptions options = tuong1_options(generals);
@@ -42,7 +93,7 @@ TEST(ChoiceRow, LinesUpWithTheOtherEditorsAndHoldsThePortrait) {
   ImRect combo;
   auto body = [&] {
     test::in_window("w", [&] {
-      portrait.reset();
+      image.reset();
       box_left = ImGui::GetCursorScreenPos().x;
       settings_ui::editor_box(settings_ui::kEditorWidth, [&] {
         choice_param_ui(options, resolve_param(working, "t", "p", Json::object()), working, "t",
@@ -60,9 +111,9 @@ TEST(ChoiceRow, LinesUpWithTheOtherEditorsAndHoldsThePortrait) {
     ui.settle(body);
     EXPECT_FLOAT_EQ(combo.Min.x, box_left);
     EXPECT_LE(combo.Max.x, box_left + settings_ui::kEditorWidth);
-    EXPECT_EQ(portrait.has_value(), std::string_view(value) == "9");
-    if (portrait) {
-      EXPECT_TRUE(combo.Contains(*portrait));
+    EXPECT_EQ(image.has_value(), std::string_view(value) == "9");
+    if (image) {
+      EXPECT_TRUE(combo.Contains(*image));
     }
   }
 }
@@ -74,7 +125,7 @@ TEST(Pickers, ALongChosenNameEndsWithAnEllipsisAndShowsWholeOnHover) {
   const test::GlyphReader reader(*ImGui::GetIO().Fonts);
   const std::string name = "Thái Thượng Lão Quân Đại Thiên Tôn · cấp 99";
   const GeneralChoices generals = {{name, 9, 2, 1}};
-  const SettingsData data = portrait_data();
+  const SettingsData data = image_only_data();
   Json working = j(R"({"ts":{"t":{"p":9}}})");
   std::int64_t slot = 9;
   ImRect combo;
@@ -104,31 +155,6 @@ TEST(Pickers, ALongChosenNameEndsWithAnEllipsisAndShowsWholeOnHover) {
     ASSERT_TRUE(tip != nullptr && tip->Active);
     EXPECT_TRUE(reader.read(*tip->DrawList) == test::GlyphReader::shown(name));
   }
-}
-
-TEST(CardButtons, DrawTheirCaptionsInTheCardText) {
-  test::HeadlessUi ui(false);
-  const SettingsData data = portrait_data();
-  Json working = Json::object();
-  // No slots, so the row holds only the team label, "✖", "+ Thêm đội" and the note.
-  const Json desc = j(R"({"k":"d","t":"doi","toiDa":0,"soDoiVip":2})");
-  std::vector<ImU32> colours;
-  auto body = [&] {
-    test::in_window("w", [&] {
-      ImDrawList* dl = ImGui::GetWindowDrawList();
-      const int first = dl->VtxBuffer.Size;
-      team_list_ui(working, "t", "d", desc, resolve_param(working, "t", "d", Json::object()), {},
-                   data);
-      colours.clear();
-      for (int i = first; i < dl->VtxBuffer.Size; ++i) colours.push_back(dl->VtxBuffer[i].col);
-    });
-  };
-  ui.settle(body);
-  ASSERT_FALSE(ui.items("+ Thêm đội").empty());
-  const ImU32 default_text = ImGui::GetColorU32(ImGuiCol_Text);
-  EXPECT_EQ(std::count(colours.begin(), colours.end(), default_text), 0)
-      << "a caption in the toolkit's light text";
-  EXPECT_GT(std::count(colours.begin(), colours.end(), settings_ui::kCardText), 0);
 }
 
 }  // namespace

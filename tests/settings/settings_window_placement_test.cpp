@@ -22,7 +22,7 @@ class SettingsPlacement : public ::testing::Test {
  protected:
   explicit SettingsPlacement(ImVec2 display = ImVec2(1024, 640)) : ui(true, display) {
     // The built-in game data; portraits drawn as their empty place, so nothing is fetched.
-    data.portrait = [](const ImageKey&) { ImGui::Dummy(ImVec2(20, 20)); };
+    data.image = [](const ImageKey&) { ImGui::Dummy(ImVec2(20, 20)); };
     hooks.open_account_settings = program_settings_hooks().open_account_settings;
     hooks.save_accounts = [this](const AppState&) {
       ++saved;

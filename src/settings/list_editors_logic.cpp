@@ -1,10 +1,10 @@
-#include "settings/list_values.h"
+#include "settings/list_editors.h"
 
 #include <algorithm>
 #include <utility>
 
 #include "settings/json_int.h"
-#include "settings/slots.h"
+#include "settings/pickers.h"
 #include "ui_main/toolkit/format.h"
 
 namespace omra {

@@ -1,4 +1,4 @@
-#include "settings/slots.h"
+#include "settings/pickers.h"
 
 #include <cstddef>
 
@@ -49,7 +49,7 @@ std::optional<std::size_t> selected_option(const ChoiceOptions& options, const J
 
 Shown choice_shown(const ChoiceOptions& options, const Json& current) {
   if (const auto i = selected_option(options, current))
-    return {options[*i].label, options[*i].portrait};
+    return {options[*i].label, options[*i].image};
   return {dump_json(current), std::nullopt};
 }
 

@@ -1,4 +1,4 @@
-#include "settings/research.h"
+#include "settings/research_card.h"
 #include "tests/support/json_text.h"
 
 #include <gtest/gtest.h>

@@ -1,0 +1,28 @@
+#include "app/account_login.h"
+
+#include <utility>
+
+#include "app/records/account.h"
+#include "app/records/auto_ctx.h"
+#include "app/records/log.h"
+#include "client/login.h"
+
+namespace omra {
+
+Result<std::optional<AccountLogin>> log_in_account(Account& account,
+                                                   const std::shared_ptr<Client>& client,
+                                                   const std::shared_ptr<LogSink>& log) {
+  const std::uint64_t generation = session_generation(account);
+  Result<JsonPtr> player = portal_login(client, account.user, account.password, account.server);
+  if (!player) return player.error();
+  auto ctx = make_auto_ctx(client, make_log_fn(log, account_tag(account)));
+  if (!store_session(account, generation, client, std::move(ctx)))
+    return std::optional<AccountLogin>();
+  return std::optional<AccountLogin>(AccountLogin{client, std::move(player).value(), generation});
+}
+
+std::string unreadable_password_line(const Account& account) {
+  return "✖ Không giải mã được mật khẩu của " + account_tag(account);
+}
+
+}  // namespace omra
