@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Installs what is missing, checks the layering of src/, builds with AddressSanitizer and
-# UndefinedBehaviorSanitizer and runs every test, then builds the concurrency tests with
-# ThreadSanitizer and runs them, then builds release versions with both compilers, then runs
-# each fuzz target for a short fixed time.
+# Installs what is missing, checks the layering of src/ and the formatting of the sources,
+# builds with AddressSanitizer and UndefinedBehaviorSanitizer and runs every test, then builds
+# the concurrency tests with ThreadSanitizer and runs them, then builds release versions with
+# both compilers, then runs each fuzz target for a short fixed time.
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -11,6 +11,11 @@ cd "$(dirname "$0")"
 # Before any build: the layers include downwards only and name what they include.
 echo "== Layer check"
 python3 scripts/check-layers.py
+
+# Before any build too: the project's own sources are as .clang-format lays them out.
+echo "== Formatting"
+find src tests bench tools -type f \( -name '*.cpp' -o -name '*.h' \) -print0 |
+  xargs -0 clang-format --dry-run --Werror
 
 jobs=$(nproc)
 fuzz_seconds=${OMRA_FUZZ_SECONDS:-30}
