@@ -151,9 +151,8 @@ TEST(Pickers, ALongChosenNameEndsWithAnEllipsisAndShowsWholeOnHover) {
     EXPECT_LE(p.rect.Max.x, combo.Max.x - ImGui::GetFrameHeight());  // left of the arrow
     ui.move_mouse(p.rect.GetCenter());
     ui.settle(body);
-    ImGuiWindow* tip = ImGui::FindWindowByName("##Tooltip_00");
-    ASSERT_TRUE(tip != nullptr && tip->Active);
-    EXPECT_TRUE(reader.read(*tip->DrawList) == test::GlyphReader::shown(name));
+    ASSERT_NE(test::shown_tooltip(), nullptr);
+    EXPECT_TRUE(reader.tooltip() == test::GlyphReader::shown(name));
   }
 }
 

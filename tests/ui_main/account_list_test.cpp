@@ -67,10 +67,7 @@ class LongList : public ::testing::Test {
     settle();
   }
 
-  static bool tooltip_shown() {
-    ImGuiWindow* tip = ImGui::FindWindowByName("##Tooltip_00");
-    return tip != nullptr && tip->Active;
-  }
+  static bool tooltip_shown() { return test::shown_tooltip() != nullptr; }
 
   // Whether the last frame drew a vertex of this colour inside the rectangle.
   static bool drew_colour_in(const ImRect& r, ImU32 colour) {

@@ -225,10 +225,7 @@ TEST(ChatHistoryView, KeepsTheNewestLineInViewWhenTheHistoryShrinksOrGrows) {
   auto body = [&] { test::in_window("overview", [&] { chat_history_ui(history, tab); }); };
   // The newest line is painted whole inside the view.
   auto newest_in_view = [&](const std::string& last) {
-    ImGuiWindow* view = nullptr;
-    for (ImGuiWindow* w : GImGui->Windows)
-      if (w->Active && std::string_view(w->Name).find("chat_history") != std::string_view::npos)
-        view = w;
+    const ImGuiWindow* view = test::active_window_named("chat_history");
     if (view == nullptr) return false;
     const test::Painting p = test::find_painting(reader.glyphs(*view->DrawList), last);
     return p.found() && p.rect.Min.y >= view->InnerClipRect.Min.y &&

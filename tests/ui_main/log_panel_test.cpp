@@ -45,9 +45,7 @@ TEST_P(LogEnd, TheNewestLineIsPaintedWholeInsideTheView) {
   const auto body = [&] { test::in_window("w", [&] { log_list_ui(lines); }); };
   ui.settle(body, 6);
 
-  ImGuiWindow* list = nullptr;
-  for (ImGuiWindow* w : GImGui->Windows)
-    if (std::string_view(w->Name).find("log_lines") != std::string_view::npos) list = w;
+  const ImGuiWindow* list = test::active_window_named("log_lines");
   ASSERT_NE(list, nullptr);
   EXPECT_GT(list->ScrollMax.y, 0.0f) << "the lines fit without scrolling";
   EXPECT_EQ(list->Scroll.y, list->ScrollMax.y);

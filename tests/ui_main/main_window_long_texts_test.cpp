@@ -47,14 +47,8 @@ class LongTexts : public ::testing::Test {
     };
   }
 
-  static ImGuiWindow* window_named(std::string_view part) {
-    for (ImGuiWindow* w : GImGui->Windows)
-      if (w->Active && std::string_view(w->Name).find(part) != std::string_view::npos) return w;
-    return nullptr;
-  }
-
   std::vector<test::GlyphReader::Glyph> glyphs_of(std::string_view window) const {
-    ImGuiWindow* w = window_named(window);
+    ImGuiWindow* w = test::active_window_named(window);
     return w == nullptr ? std::vector<test::GlyphReader::Glyph>{} : reader.glyphs(*w->DrawList);
   }
 
@@ -62,9 +56,7 @@ class LongTexts : public ::testing::Test {
   std::u32string tooltip_at(ImVec2 p) {
     ui.move_mouse(p);
     ui.settle(body());
-    ImGuiWindow* tip = ImGui::FindWindowByName("##Tooltip_00");
-    if (tip == nullptr || !tip->Active) return {};
-    return reader.read(*tip->DrawList);
+    return reader.tooltip();
   }
 
   // The text painted in `window` ends with "…" right of which nothing of it runs past
@@ -131,7 +123,7 @@ TEST_F(LongTexts, ATenDigitArmyIsWrittenShorterWithTheExactFigureOnHover) {
 TEST_F(LongTexts, TheServerBoxOfTheFormCutsItsLabel) {
   ui.settle(body());
   // The form's server box ends where the side panel's groups end.
-  ImGuiWindow* side = window_named("##side_panel");
+  ImGuiWindow* side = test::active_window_named("##side_panel");
   ASSERT_NE(side, nullptr);
   expect_cut("##side_panel", "MÁY-CHỦ-THỬ-NGHIỆM-SỐ-HAI", side->InnerRect.Max.x,
              "MÁY-CHỦ-THỬ-NGHIỆM-SỐ-HAI");

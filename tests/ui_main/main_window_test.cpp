@@ -346,7 +346,7 @@ TEST(WindowsOver, AreOpaqueAndTheRegistrationWindowStaysInside) {
 
   ui.move_mouse(*ui.centre_of("an"));
   ui.settle(body);
-  EXPECT_TRUE(opaque(ImGui::FindWindowByName("##Tooltip_00"))) << "the row's hover";
+  EXPECT_TRUE(opaque(test::shown_tooltip())) << "the row's hover";
   ASSERT_TRUE(ui.click("an", body, 1));
   ui.settle(body);
   const ImGuiWindow* menu = nullptr;

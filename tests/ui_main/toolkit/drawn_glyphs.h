@@ -13,6 +13,9 @@
 #include <imgui.h>
 #include <imgui_internal.h>
 
+#include "data/utf8.h"
+#include "tests/ui_main/toolkit/headless_ui.h"
+
 namespace omra::test {
 
 class GlyphReader {
@@ -55,16 +58,19 @@ class GlyphReader {
   // The characters of a UTF-8 text without its spaces: what painting it shows.
   static std::u32string shown(std::string_view utf8) {
     std::u32string out;
-    const char* p = utf8.data();
-    const char* end = p + utf8.size();
-    while (p < end) {
-      unsigned c = 0;
-      const int n = ImTextCharFromUtf8(&c, p, end);
-      if (n <= 0) break;
-      if (c != ' ') out += static_cast<char32_t>(c);
-      p += n;
+    for (std::size_t at = 0; at < utf8.size();) {
+      const Utf8Char c = decode_utf8(utf8, at);
+      if (c.len == 0) break;
+      if (c.cp != U' ') out += c.cp;
+      at += c.len;
     }
     return out;
+  }
+
+  // What the tooltip shows; empty when none shows.
+  std::u32string tooltip() const {
+    const ImGuiWindow* tip = shown_tooltip();
+    return tip != nullptr ? read(*tip->DrawList) : std::u32string();
   }
 
  private:
@@ -107,11 +113,7 @@ inline Painting find_painting(const std::vector<GlyphReader::Glyph>& glyphs,
 // For messages: the characters as UTF-8.
 inline std::string utf8_of(const std::u32string& s) {
   std::string out;
-  for (char32_t c : s) {
-    char buf[5] = {};
-    ImTextCharToUtf8(buf, static_cast<unsigned>(c));
-    out += buf;
-  }
+  for (char32_t c : s) append_utf8(out, c);
   return out;
 }
 

@@ -11,6 +11,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <imgui.h>
@@ -164,6 +165,19 @@ class HeadlessUi {
   std::map<std::string, std::vector<SeenItem>> items_;
   std::map<ImGuiID, ImRect> last_rects_;
 };
+
+// A window of the last frame whose name holds `part` (a child's name holds its own), else null.
+inline ImGuiWindow* active_window_named(std::string_view part) {
+  for (ImGuiWindow* w : GImGui->Windows)
+    if (w->Active && std::string_view(w->Name).find(part) != std::string_view::npos) return w;
+  return nullptr;
+}
+
+// The tooltip window when one shows in the last frame, else null.
+inline ImGuiWindow* shown_tooltip() {
+  ImGuiWindow* tip = ImGui::FindWindowByName("##Tooltip_00");
+  return tip != nullptr && tip->Active ? tip : nullptr;
+}
 
 // A full-screen window for drawing one piece on its own.
 inline void in_window(const char* name, const std::function<void()>& body) {

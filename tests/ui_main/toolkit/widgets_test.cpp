@@ -54,10 +54,7 @@ class CellText : public ::testing::TestWithParam<CellCase> {
     });
   }
 
-  bool tooltip_shown() const {
-    ImGuiWindow* tip = ImGui::FindWindowByName("##Tooltip_00");
-    return tip != nullptr && tip->Active;
-  }
+  bool tooltip_shown() const { return test::shown_tooltip() != nullptr; }
 };
 
 TEST_P(CellText, StaysInsideItsCellAndShowsACutTextOnHover) {
@@ -118,9 +115,7 @@ class Boxes : public ::testing::Test {
   std::u32string hover(const std::function<void()>& cell) {
     ui.move_mouse(box.GetCenter());
     draw(cell);
-    ImGuiWindow* tip = ImGui::FindWindowByName("##Tooltip_00");
-    const std::u32string shown =
-        tip != nullptr && tip->Active ? reader.read(*tip->DrawList) : std::u32string();
+    const std::u32string shown = reader.tooltip();
     ui.move_mouse(ImVec2(-100, -100));
     return shown;
   }
