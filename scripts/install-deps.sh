@@ -11,8 +11,11 @@ packages=(
   nlohmann-json3-dev libcurl4-openssl-dev libssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libglfw3-dev libgl-dev libwebp-dev libstb-dev
+  # text properties (NFC, default-ignorable, grapheme clusters); the colour emoji's strike,
+  # read by a build-time tool
+  libutf8proc-dev libfreetype-dev
   # fonts embedded at build time
-  fonts-noto-core fonts-dejavu-core fonts-symbola
+  fonts-noto-core fonts-dejavu-core fonts-symbola fonts-noto-color-emoji
   # test peers (loopback only)
   libcpp-httplib-dev python3 python3-websockets tinyproxy openssl
   xvfb xauth imagemagick x11-apps
