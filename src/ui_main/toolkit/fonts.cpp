@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "data/embedded.h"
+#include "ui_main/toolkit/emoji_pictures.h"
 #include "ui_main/toolkit/glyph_ranges.h"
 #include "ui_main/toolkit/shapeless_glyphs.h"
 
@@ -120,6 +121,66 @@ void draw_plus(ImFontAtlas& atlas, const PlusGlyph& g) {
   }
 }
 
+// The atlas rectangles of the colour emoji: one per picture of each set, shared by the fonts
+// whose size the set serves.
+struct EmojiRects {
+  const EmojiPictureSet* set = nullptr;
+  std::vector<int> rects;  // in the order of EmojiPictures::colour
+};
+
+std::vector<EmojiRects> reserve_emoji(ImFontAtlas& atlas, const EmojiPictures& emoji) {
+  std::vector<EmojiRects> out;
+  for (const EmojiPictureSet& set : emoji.sets) {
+    EmojiRects r{&set, {}};
+    r.rects.reserve(emoji.colour.size());
+    for (std::size_t i = 0; i < emoji.colour.size(); ++i)
+      r.rects.push_back(atlas.AddCustomRectRegular(set.width, set.height));
+    out.push_back(std::move(r));
+  }
+  return out;
+}
+
+// Copies the pictures into the atlas. The texture becomes RGBA here, as the renderer would make
+// it; the monochrome glyphs are white with their coverage as alpha, the emoji keep their colours.
+void paint_emoji(ImFontAtlas& atlas, const std::vector<EmojiRects>& all) {
+  unsigned char* pixels = nullptr;
+  int width = 0;
+  atlas.GetTexDataAsRGBA32(&pixels, &width, nullptr);
+  for (const EmojiRects& r : all) {
+    const std::size_t row = static_cast<std::size_t>(r.set->width) * 4;
+    for (std::size_t i = 0; i < r.rects.size(); ++i) {
+      const ImFontAtlasCustomRect* rect = atlas.GetCustomRectByIndex(r.rects[i]);
+      const std::span<const unsigned char> picture = r.set->picture(i);
+      for (int y = 0; y < r.set->height; ++y)
+        std::copy_n(picture.data() + static_cast<std::size_t>(y) * row, row,
+                    pixels + (static_cast<std::size_t>(rect->Y + y) * width + rect->X) * 4);
+    }
+  }
+}
+
+// Gives a font of the server texts its colour emoji glyphs: the pictures of the set nearest its
+// size, standing on its baseline, one picture wide.
+void add_emoji_glyphs(ImFontAtlas& atlas, ImFont& font, const EmojiPictures& emoji,
+                      const std::vector<EmojiRects>& all) {
+  const EmojiPictureSet& set = emoji.set_for(font.FontSize);
+  const EmojiRects* rects = nullptr;
+  for (const EmojiRects& r : all)
+    if (r.set == &set) rects = &r;
+  const float top =
+      std::round(font.Ascent) - std::round(static_cast<float>(set.height * emoji.ascent) /
+                                           static_cast<float>(emoji.cell_height));
+  const float w = static_cast<float>(set.width);
+  for (std::size_t i = 0; i < emoji.colour.size(); ++i) {
+    const ImFontAtlasCustomRect* rect = atlas.GetCustomRectByIndex(rects->rects[i]);
+    ImVec2 uv0, uv1;
+    atlas.CalcCustomRectUV(rect, &uv0, &uv1);
+    font.AddGlyph(nullptr, static_cast<ImWchar>(emoji.colour[i]), 0, top, w,
+                  top + static_cast<float>(set.height), uv0.x, uv0.y, uv1.x, uv1.y, w);
+    font.Glyphs.back().Colored = 1;
+  }
+  font.BuildLookupTable();
+}
+
 }  // namespace
 
 UiFonts build_ui_fonts(ImFontAtlas& atlas) {
@@ -136,11 +197,11 @@ UiFonts build_ui_fonts(ImFontAtlas& atlas) {
   static constexpr Stack kStacks[] = {
       {&UiFonts::body, kBodySize, false, true},
       {&UiFonts::strong, kBodySize, true, true, &UiFonts::body},
-      {&UiFonts::title, 19.0f, false, false},
-      {&UiFonts::heading, 15.0f, true, false},
-      {&UiFonts::size11, 11.0f, false, false},
-      {&UiFonts::size11_5, 11.5f, false, true},
-      {&UiFonts::size12, 12.0f, false, true},
+      {&UiFonts::title, kTitleSize, false, false},
+      {&UiFonts::heading, kHeadingSize, true, false},
+      {&UiFonts::size11, kArmyFigureSize, false, false},
+      {&UiFonts::size11_5, kLogLineSize, false, true},
+      {&UiFonts::size12, kChatLineSize, false, true},
   };
   UiFonts f;
   std::vector<PlusGlyph> pluses;
@@ -148,10 +209,17 @@ UiFonts build_ui_fonts(ImFontAtlas& atlas) {
     f.*s.font = add_stack(atlas, s.size, s.strong, s.server_texts, s.fallbacks_of == nullptr);
     pluses.push_back(reserve_plus(atlas, f.*s.font, s.size));
   }
+  const EmojiPictures& emoji = emoji_pictures();
+  const std::vector<EmojiRects> emoji_rects = reserve_emoji(atlas, emoji);
   // Only as high as the glyphs need: a power of two would leave a quarter of it empty.
   atlas.Flags |= ImFontAtlasFlags_NoPowerOfTwoHeight;
   atlas.Build();
   for (const PlusGlyph& g : pluses) draw_plus(atlas, g);
+  paint_emoji(atlas, emoji_rects);
+  for (const Stack& s : kStacks) {
+    if (s.server_texts && s.fallbacks_of == nullptr)
+      add_emoji_glyphs(atlas, *(f.*s.font), emoji, emoji_rects);
+  }
   for (const Stack& s : kStacks) {
     if (s.fallbacks_of != nullptr) share_fallbacks(*(f.*s.fallbacks_of), *(f.*s.font));
   }

@@ -1,10 +1,13 @@
 #include "ui_main/toolkit/glyph_ranges.h"
 
+#include <cstdint>
 #include <iterator>
+#include <span>
 #include <string_view>
 #include <vector>
 
 #include "text_chars.h"
+#include "ui_main/toolkit/emoji_pictures.h"
 
 namespace omra {
 namespace {
@@ -17,6 +20,7 @@ constexpr ImWchar kBlocks[] = {
     0x1E00, 0x1EFF,  // Latin Extended Additional (ạ ả ấ … ỹ)
     0x2000, 0x206F,  // general punctuation (— … “ ” ·)
     0x20A0, 0x20CF,  // currency (₫)
+    0x20D0, 0x20FF,  // combining marks for symbols (the keycap of 1️⃣)
     0x2190, 0x21FF,  // arrows
     0x2200, 0x22FF,  // mathematical operators (≥ in log lines)
     0x2500, 0x25FF,  // box drawing, block elements, geometric shapes (▶ ■ ● ○)
@@ -46,10 +50,14 @@ constexpr ImWchar kEmojiBlocks[] = {
     0,
 };
 
-ImVector<ImWchar> build_glyph_ranges(const ImWchar* blocks, std::span<const char32_t> chars) {
+ImVector<ImWchar> build_glyph_ranges(const ImWchar* blocks, std::span<const char32_t> chars,
+                                     std::span<const std::uint32_t> more = {},
+                                     std::span<const std::uint32_t> without = {}) {
   ImFontGlyphRangesBuilder builder;
   builder.AddRanges(blocks);
   for (char32_t c : chars) builder.AddChar(static_cast<ImWchar>(c));
+  for (std::uint32_t c : more) builder.AddChar(static_cast<ImWchar>(c));
+  for (std::uint32_t c : without) builder.UsedChars[c >> 5] &= ~(ImU32{1} << (c & 31));
   ImVector<ImWchar> ranges;
   builder.BuildRanges(&ranges);
   return ranges;
@@ -57,13 +65,12 @@ ImVector<ImWchar> build_glyph_ranges(const ImWchar* blocks, std::span<const char
 
 }  // namespace
 
-ImVector<ImWchar> build_glyph_ranges(std::span<const char32_t> chars) {
-  return build_glyph_ranges(kBlocks, chars);
-}
-
 const ImWchar* ui_glyph_ranges() {
-  static const ImVector<ImWchar>* const ranges =
-      new ImVector<ImWchar>(build_glyph_ranges(generated::kTextChars));
+  static const ImVector<ImWchar>* const ranges = [] {
+    const EmojiPictures& emoji = emoji_pictures();
+    return new ImVector<ImWchar>(
+        build_glyph_ranges(kBlocks, generated::kTextChars, emoji.text, emoji.colour));
+  }();
   return ranges->Data;
 }
 
@@ -77,7 +84,9 @@ const ImWchar* program_glyph_ranges() {
 }
 
 const ImWchar* server_emoji_ranges() {
-  return kEmojiBlocks;
+  static const ImVector<ImWchar>* const ranges =
+      new ImVector<ImWchar>(build_glyph_ranges(kEmojiBlocks, {}, {}, emoji_pictures().colour));
+  return ranges->Data;
 }
 
 }  // namespace omra

@@ -2,6 +2,8 @@
 
 #include <imgui.h>
 
+#include "data/unicode_text.h"
+
 namespace omra {
 namespace {
 
@@ -15,16 +17,20 @@ ImFontGlyph& glyph_slot(ImFont& font, char32_t c) {
   return font.Glyphs.back();
 }
 
+void make_empty(ImFont& font, char32_t first, char32_t last) {
+  for (char32_t c = first; c <= last; ++c) {
+    ImFontGlyph& g = glyph_slot(font, c);
+    g = ImFontGlyph();
+    g.Codepoint = static_cast<unsigned>(c);
+    g.Visible = false;
+  }
+}
+
 }  // namespace
 
 void add_shapeless_glyphs(ImFont& font) {
-  for (const CharRange& r : kShapelessChars)
-    for (char32_t c = r.first; c <= r.last; ++c) {
-      ImFontGlyph& g = glyph_slot(font, c);
-      g = ImFontGlyph();
-      g.Codepoint = static_cast<unsigned>(c);
-      g.Visible = false;
-    }
+  for (const CodeRange& r : default_ignorable_ranges()) make_empty(font, r.first, r.last);
+  make_empty(font, kSkinTones.first, kSkinTones.last);
   for (char32_t c = kRegionalIndicators.first; c <= kRegionalIndicators.last; ++c) {
     const ImFontGlyph* letter =
         font.FindGlyphNoFallback(static_cast<ImWchar>('A' + (c - kRegionalIndicators.first)));

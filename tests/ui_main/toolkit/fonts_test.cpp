@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <fstream>
+#include <ostream>
 #include <set>
 #include <sstream>
 #include <string>
@@ -14,9 +17,12 @@
 
 #include "data/embedded.h"
 #include "data/game_data.h"
+#include "data/unicode_text.h"
 #include "engine/names.h"
+#include "tests/ui_main/toolkit/drawn_glyphs.h"
 #include "tests/ui_main/toolkit/headless_ui.h"
 #include "ui_main/toolkit/fonts.h"
+#include "ui_main/toolkit/widgets.h"
 
 OMRA_DECLARE_BLOB(noto)
 OMRA_DECLARE_BLOB(noto_bold)
@@ -214,6 +220,144 @@ TEST_F(FontsTest, BodyIsTheDefaultAndSizesDiffer) {
   // Small enough for the texture limits of common drivers, software ones included.
   EXPECT_LE(ImGui::GetIO().Fonts->TexWidth, 4096);
   EXPECT_LE(ImGui::GetIO().Fonts->TexHeight, 4096);
+}
+
+// Texts players really write, drawn as the window draws a text from the server: emoji of every
+// Unicode version up to 15 (none is "�"), emoji of the old blocks, a keycap, the invisible
+// characters, the tag characters of a subdivision flag, and a name sent decomposed.
+struct ServerText {
+  std::string text;
+  // What the painting shows, without spaces; empty: the text itself without what has no shape.
+  std::string shows;
+};
+
+void PrintTo(const ServerText& t, std::ostream* os) {
+  *os << '"' << t.text << '"';
+}
+
+const ServerText kServerTexts[] = {
+    {"🥰 🥺 🥳 🥵 🥴 🥹 🥲 🧧 🧨 🦵 🦰 🫶 🫡 🫠", ""},
+    {"👩🏻\u200D🦰", "👩🦰"},
+    {"™ ℹ ⏰ ⌛ Ⓜ 🅰 🆗 🆕 🀄 🃏", ""},
+    {"1\uFE0F\u20E3 #\uFE0F\u20E3", "1\u20E3#\u20E3"},
+    {"a\uFEFFb\u180Ec\u061Cd\u00ADe", "abcde"},
+    {"🏴\U000E0067\U000E0062\U000E0065\U000E006E\U000E0067\U000E007F vs 🏴\U000E0067\U000E0062"
+     "\U000E0073\U000E0063\U000E0074\U000E007F",
+     "🏴vs🏴"},
+    {"❤\uFE0F 🔥 😂 👍 ✅ ⭐ ☕ ⚡", "❤🔥😂👍✅⭐☕⚡"},
+};
+
+class ServerTexts : public ::testing::TestWithParam<ServerText> {
+ protected:
+  test::HeadlessUi ui;
+  test::GlyphReader reader{*ImGui::GetIO().Fonts};
+
+  std::vector<test::GlyphReader::Glyph> painted(const std::string& s, ImFont* font) {
+    std::vector<test::GlyphReader::Glyph> out;
+    ui.frame([&] {
+      test::in_window("w", [&] {
+        ImDrawList* dl = ImGui::GetWindowDrawList();
+        const int first = dl->VtxBuffer.Size;
+        ui::text(display_text(s), 0xff000000, font);
+        out = reader.glyphs(*dl, first);
+      });
+    });
+    return out;
+  }
+};
+
+TEST_P(ServerTexts, PaintWithoutTheFallbackGlyph) {
+  const ServerText& t = GetParam();
+  const std::u32string expected = test::GlyphReader::shown(t.shows.empty() ? t.text : t.shows);
+  const UiFonts& f = ui.fonts();
+  for (ImFont* font : {f.body, f.strong, f.size11_5, f.size12}) {
+    ASSERT_NE(font, nullptr);
+    SCOPED_TRACE(font->FontSize);
+    std::u32string drawn;
+    for (const test::GlyphReader::Glyph& g : painted(t.text, font)) drawn += g.c;
+    EXPECT_EQ(drawn.find(U'\uFFFD'), std::u32string::npos) << "the fallback is painted";
+    EXPECT_TRUE(drawn == expected)
+        << "painted \"" << test::utf8_of(drawn) << "\", not \"" << test::utf8_of(expected) << '"';
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, ServerTexts, ::testing::ValuesIn(kServerTexts));
+
+// A name as some keyboards send it, base letters and combining marks, paints exactly as the
+// same name precomposed: the marks stacked on their letters, not beside them.
+TEST_F(FontsTest, ADecomposedNamePaintsAsTheComposedOne) {
+  const std::string composed = "Nguyễn Thị Hường";
+  const std::string decomposed = "Nguye\u0302\u0303n Thi\u0323 Hu\u031Bo\u031B\u0300ng";
+  test::GlyphReader reader(*ImGui::GetIO().Fonts);
+  auto paint = [&](const std::string& s, ImFont* font) {
+    std::vector<std::pair<char32_t, std::array<float, 4>>> out;
+    ui.frame([&] {
+      test::in_window("w", [&] {
+        ImDrawList* dl = ImGui::GetWindowDrawList();
+        const int first = dl->VtxBuffer.Size;
+        ui::text(display_text(s), 0xff000000, font);
+        for (const auto& g : reader.glyphs(*dl, first))
+          out.push_back({g.c, {g.rect.Min.x, g.rect.Min.y, g.rect.Max.x, g.rect.Max.y}});
+      });
+    });
+    return out;
+  };
+  for (ImFont* font : server_text_fonts()) {
+    SCOPED_TRACE(font->FontSize);
+    const auto a = paint(composed, font);
+    ASSERT_EQ(a.size(), 14u);
+    EXPECT_EQ(paint(decomposed, font), a);
+  }
+}
+
+// The emoji are the colour pictures: their glyphs keep their own colours when drawn (the
+// toolkit does not tint them with the text colour) and their pixels are coloured, not grey.
+TEST_F(FontsTest, EmojiArePaintedInColour) {
+  unsigned char* pixels = nullptr;
+  int w = 0, h = 0;
+  ImGui::GetIO().Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);
+  for (ImFont* font : server_text_fonts()) {
+    SCOPED_TRACE(font->FontSize);
+    for (unsigned cp : code_points("🥰🔥🫠🧧⏰🍎👍✅")) {
+      SCOPED_TRACE(cp);
+      const ImFontGlyph* g = font->FindGlyphNoFallback(static_cast<ImWchar>(cp));
+      ASSERT_NE(g, nullptr);
+      EXPECT_TRUE(g->Colored);
+      // A picture about the line's height, standing on the line.
+      EXPECT_NEAR(g->Y1 - g->Y0, font->FontSize, 1.0f);
+      EXPECT_GE(g->Y0, -1.0f);
+      const int x0 = static_cast<int>(g->U0 * static_cast<float>(w));
+      const int y0 = static_cast<int>(g->V0 * static_cast<float>(h));
+      const int x1 = static_cast<int>(g->U1 * static_cast<float>(w));
+      const int y1 = static_cast<int>(g->V1 * static_cast<float>(h));
+      int opaque = 0, coloured = 0;
+      for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+          const unsigned char* p = pixels + (static_cast<std::size_t>(y) * w + x) * 4;
+          if (p[3] < 200) continue;
+          ++opaque;
+          const int hi = std::max({p[0], p[1], p[2]}), lo = std::min({p[0], p[1], p[2]});
+          if (hi - lo > 60) ++coloured;
+        }
+      EXPECT_GT(opaque, (x1 - x0) * (y1 - y0) / 4);
+      EXPECT_GT(coloured, opaque / 3);
+    }
+  }
+  // The monochrome glyphs stay white, tinted with the text's colour.
+  const ImFontGlyph* a = ui.fonts().body->FindGlyphNoFallback('a');
+  ASSERT_NE(a, nullptr);
+  EXPECT_FALSE(a->Colored);
+}
+
+// Emoji with text presentation that a text font has are that font's glyphs, as a browser shows
+// them; the program's own symbols keep their look.
+TEST_F(FontsTest, TextPresentationEmojiStayMonochrome) {
+  for (ImFont* font : server_text_fonts())
+    for (unsigned cp : code_points("™▶✔✖⚙⚠☀⚔❤")) {
+      const ImFontGlyph* g = font->FindGlyphNoFallback(static_cast<ImWchar>(cp));
+      ASSERT_NE(g, nullptr) << cp;
+      EXPECT_FALSE(g->Colored) << cp;
+    }
 }
 
 }  // namespace
