@@ -4,6 +4,7 @@
 
 #include "data/json_fields.h"
 #include "data/saturating.h"
+#include "data/unicode_text.h"
 #include "ui_main/toolkit/format.h"
 
 namespace omra {
@@ -23,7 +24,7 @@ GeneralChoices choices_from(const Json& list, std::string_view name_key, std::st
   for (const Json& e : list) {
     const std::int64_t level = sat_add(json_i64(e, level_key), level_add);
     out.push_back({fill_template(settings_text::kGeneralLabel,
-                                 {json_string(e, name_key), std::to_string(level)}),
+                                 {display_text(json_string(e, name_key)), std::to_string(level)}),
                    json_i64(e, "gi"), json_i64(e, "icon"), gender_of(e)});
   }
   return out;

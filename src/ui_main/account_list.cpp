@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "data/unicode_text.h"
 #include "ui_main/texts.h"
 #include "ui_main/toolkit/fonts.h"
 #include "ui_main/toolkit/format.h"
@@ -44,7 +45,7 @@ void account_list_ui(AppState& app, std::optional<PendingAction>& pending) {
 
     const std::string tag = account_tag(row.user, row.server);
     const bool clicked = ui::selectable_cell(
-        row.user, app.selected == i, ImVec2(kUserWidth, kRowHeight), row.user_colour,
+        display_text(row.user), app.selected == i, ImVec2(kUserWidth, kRowHeight), row.user_colour,
         ui_fonts().strong, fill_template(text::kRowHoverWithTag, {tag, text::kRowHover}));
     if (ImGui::BeginPopupContextItem("account_menu")) {
       account_menu_ui(tag, i, pending);

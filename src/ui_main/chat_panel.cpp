@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "data/unicode_text.h"
 #include "data/utc_offset.h"
 #include "ui_main/chat_message.h"
 #include "ui_main/toolkit/colors.h"
@@ -47,7 +48,7 @@ void chat_history_ui(const std::vector<Json>& history, const std::string& tab) {
   const std::int64_t offset = utc_offset();
   std::vector<std::string> lines;
   for (const Json& entry : history)
-    if (chat_entry_shown(entry, tab)) lines.push_back(chat_line_text(entry, offset));
+    if (chat_entry_shown(entry, tab)) lines.push_back(display_text(chat_line_text(entry, offset)));
   ImFont* f = ui::font_or_current(ui_fonts().size12);
 
   ui::begin_frame(style);

@@ -4,6 +4,7 @@
 
 #include "app/records/account.h"
 #include "data/json_fields.h"
+#include "data/unicode_text.h"
 #include "ui_main/texts.h"
 #include "ui_main/toolkit/format.h"
 
@@ -29,16 +30,16 @@ OverviewModel overview_model(const AppState& app) {
   const JsonPtr player = account->player.get();
   if (!player) {
     m.kind = OverviewKind::no_player;
-    m.not_logged_in_line =
-        fill_template(text::kNotLoggedInLine, {account->user, upper_text(account->server)});
+    m.not_logged_in_line = display_text(
+        fill_template(text::kNotLoggedInLine, {account->user, upper_text(account->server)}));
     m.summary = blank_summary();
     m.army = army_cells({});
     return m;
   }
   m.kind = OverviewKind::player;
-  m.badge =
-      online_badge_view(json_string(*player, "name"), account->server, account_has_client(*account),
-                        account->running.load(), account->round_counter.load());
+  m.badge = online_badge_view(display_text(json_string(*player, "name")), account->server,
+                              account_has_client(*account), account->running.load(),
+                              account->round_counter.load());
   m.summary = account_summary(*player);
   m.army = army_cells(army_counts(*player));
   return m;

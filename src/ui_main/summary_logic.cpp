@@ -4,6 +4,7 @@
 
 #include "data/json_fields.h"
 #include "data/saturating.h"
+#include "data/unicode_text.h"
 #include "ui_main/texts.h"
 #include "ui_main/toolkit/format.h"
 
@@ -72,7 +73,7 @@ std::int64_t array_size(const Json& player, std::string_view key) {
 SummaryRow text_row(std::string_view label, std::string value, std::string_view colour) {
   SummaryRow row;
   row.label = std::string(label);
-  row.value = std::move(value);
+  row.value = display_text(value);
   row.colour = colour;
   return row;
 }

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "data/saturating.h"
+#include "data/unicode_text.h"
 #include "data/utc_offset.h"
 #include "data/utf8.h"
 
@@ -98,10 +99,10 @@ std::string format_log_line(std::string_view hms, const std::optional<std::strin
   line += "] ";
   if (tag) {
     line += '[';
-    line += replace_control_chars(*tag);
+    line += replace_control_chars(display_text(*tag));
     line += "] ";
   }
-  line += replace_control_chars(message);
+  line += replace_control_chars(display_text(message));
   return line;
 }
 

@@ -48,7 +48,9 @@ void log_line(const std::shared_ptr<LogSink>& sink, std::optional<std::string> t
 void log_line_str(const std::shared_ptr<LogSink>& sink, std::optional<std::string> tag,
                   std::string_view message);
 
-// The line for a time of day, tag and message, control characters replaced.
+// The line for a time of day, tag and message, control characters replaced; tag and message
+// as the window draws texts from outside (display_text: composed, without the ignorable
+// characters no glyph can hold), so each line is prepared once, not in every frame.
 std::string format_log_line(std::string_view hms, const std::optional<std::string>& tag,
                             std::string_view message);
 
