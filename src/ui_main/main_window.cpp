@@ -101,6 +101,7 @@ void registration_window(AppState& app) {
 
 void update(AppState& app, FrameContext& frame, const SettingsStep& settings_window) {
   frame.request_repaint_after(kRepaintEverySeconds);
+  ui::close_popup_on_escape();
   if (app.log) {
     const std::uint64_t appended = app.log->appended.get();
     if (appended != app.log_lines_drawn) frame.request_repaint_after(0);

@@ -37,8 +37,39 @@ struct Unit {
   std::uint64_t size;
   std::string_view name;
 };
-// Shorter than the grouped digits from a million up; below, the digits are the shortest.
-constexpr Unit kUnits[] = {{1'000'000'000, "tỷ"}, {1'000'000, "triệu"}};
+// Largest first. Shorter than the grouped digits from a million up; below, the digits are the
+// shortest. A figure is first written in tỷ at most, as the game writes it; the larger units
+// come only when those forms are still too wide.
+constexpr Unit kUnits[] = {{1'000'000'000'000'000'000, "tỷ tỷ"},
+                           {1'000'000'000'000'000, "triệu tỷ"},
+                           {1'000'000'000'000, "nghìn tỷ"},
+                           {1'000'000'000, "tỷ"},
+                           {1'000'000, "triệu"}};
+constexpr std::size_t kTy = 3;  // index of "tỷ"
+
+// short_figure with units up to kUnits[largest].
+std::string short_figure_in(std::int64_t value, int decimals, std::size_t largest) {
+  const std::uint64_t magnitude = magnitude_of(value);
+  for (std::size_t k = largest; k < std::size(kUnits); ++k) {
+    const Unit& u = kUnits[k];
+    if (magnitude < u.size) continue;
+    // The whole part fits a signed value: the magnitude is at most 2^63, the unit a million.
+    std::string out = group_thousands(static_cast<std::int64_t>(magnitude / u.size));
+    std::uint64_t rest = magnitude % u.size;
+    std::string digits;
+    for (int d = 0; d < decimals; ++d) {
+      // rest < u.size <= 10^18, so rest * 10 still fits 64 bits.
+      rest *= 10;
+      digits += static_cast<char>('0' + rest / u.size);
+      rest %= u.size;
+    }
+    while (!digits.empty() && digits.back() == '0') digits.pop_back();
+    if (!digits.empty()) out += "," + digits;
+    out = fill_template("{} {}", {out, u.name});
+    return value < 0 ? fill_template("-{}", {out}) : out;
+  }
+  return group_thousands(value);
+}
 
 template <class It>
 std::string fill_range(std::string_view tmpl, It next, It end) {
@@ -73,38 +104,25 @@ std::string group_thousands(std::int64_t value) {
 }
 
 std::string short_figure(std::int64_t value, int decimals) {
-  const std::uint64_t magnitude = magnitude_of(value);
-  for (const Unit& u : kUnits) {
-    if (magnitude < u.size) continue;
-    // The whole part fits a signed value: the magnitude is at most 2^63, the unit a million.
-    std::string out = group_thousands(static_cast<std::int64_t>(magnitude / u.size));
-    std::uint64_t rest = magnitude % u.size;
-    std::string digits;
-    for (int d = 0; d < decimals; ++d) {
-      rest *= 10;  // below 10^10
-      digits += static_cast<char>('0' + rest / u.size);
-      rest %= u.size;
-    }
-    while (!digits.empty() && digits.back() == '0') digits.pop_back();
-    if (!digits.empty()) out += "," + digits;
-    out = fill_template("{} {}", {out, u.name});
-    return value < 0 ? fill_template("-{}", {out}) : out;
-  }
-  return group_thousands(value);
+  return short_figure_in(value, decimals, kTy);
 }
 
 std::vector<std::string> shorter_forms(std::string_view tmpl,
                                        std::initializer_list<std::int64_t> figures) {
   std::vector<std::string> forms;
-  const bool large = std::any_of(figures.begin(), figures.end(), [](std::int64_t v) {
-    return magnitude_of(v) >= kUnits[std::size(kUnits) - 1].size;
-  });
-  if (!large) return forms;
-  for (int decimals = 2; decimals >= 0; --decimals) {
-    std::vector<std::string> parts;
-    for (std::int64_t v : figures) parts.push_back(short_figure(v, decimals));
-    std::string form = fill_range(tmpl, parts.begin(), parts.end());
-    if (forms.empty() || forms.back() != form) forms.push_back(std::move(form));
+  std::uint64_t largest = 0;
+  for (std::int64_t v : figures) largest = std::max(largest, magnitude_of(v));
+  if (largest < kUnits[std::size(kUnits) - 1].size) return forms;
+  // In tỷ at most first, then in each larger unit a figure reaches.
+  for (std::size_t cap = kTy + 1; cap-- > 0;) {
+    if (cap < kTy && largest < kUnits[cap].size) break;
+    for (int decimals = 2; decimals >= 0; --decimals) {
+      std::vector<std::string> parts;
+      for (std::int64_t v : figures) parts.push_back(short_figure_in(v, decimals, cap));
+      std::string form = fill_range(tmpl, parts.begin(), parts.end());
+      if (std::find(forms.begin(), forms.end(), form) == forms.end())
+        forms.push_back(std::move(form));
+    }
   }
   return forms;
 }

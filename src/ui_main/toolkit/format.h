@@ -20,8 +20,10 @@ std::string group_thousands(std::int64_t value);
 std::string short_figure(std::int64_t value, int decimals);
 
 // The forms to write a text of figures in when its exact form does not fit: the template
-// filled with every figure written short at two, one, then no decimals, each form once; none
-// when no figure reaches a million.
+// filled with every figure written short at two, one, then no decimals, each form once; then
+// the same in each larger unit the largest figure reaches ("nghìn tỷ", "triệu tỷ", "tỷ tỷ":
+// 9.223.372.036.854.775.807 ends as "9,22 tỷ tỷ", "9,2 tỷ tỷ", "9 tỷ tỷ"); none when no
+// figure reaches a million.
 std::vector<std::string> shorter_forms(std::string_view tmpl,
                                        std::initializer_list<std::int64_t> figures);
 

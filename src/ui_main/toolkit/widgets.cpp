@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "data/unicode_text.h"
 #include "ui_main/toolkit/fonts.h"
 
 namespace omra::ui {
@@ -25,8 +26,16 @@ std::vector<OpenFrame>& open_frames() {
   return *frames;
 }
 
+// Wrapped within the window: a text wider than it would run off its edge.
 void tooltip(std::string_view s) {
-  ImGui::SetTooltip("%.*s", static_cast<int>(s.size()), s.data());
+  const ImGuiStyle& style = ImGui::GetStyle();
+  const float widest =
+      ImGui::GetIO().DisplaySize.x - 2 * style.DisplaySafeAreaPadding.x - 2 * style.WindowPadding.x;
+  ImGui::BeginTooltip();
+  ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + std::max(widest, 1.0f));
+  ImGui::TextUnformatted(s.data(), s.data() + s.size());
+  ImGui::PopTextWrapPos();
+  ImGui::EndTooltip();
 }
 
 }  // namespace
@@ -118,6 +127,8 @@ bool fitted_text(std::string_view s, ImVec2 pos, float right, colour::Rgba colou
                                            : f->CalcTextSizeA(fs, FLT_MAX, 0.0f, kDots).x;
   const char* cut = begin;
   f->CalcTextSizeA(fs, std::max(right - mark_width - pos.x, 0.0f), 0.0f, begin, end, &cut);
+  // Never between a letter and its marks, nor inside a joined emoji or a flag.
+  cut = begin + cluster_boundary_before(s, static_cast<std::size_t>(cut - begin));
   while (cut > begin && cut[-1] == ' ') --cut;
   const float width = f->CalcTextSizeA(fs, FLT_MAX, 0.0f, begin, cut).x;
   dl->AddText(f, fs, pos, colour, begin, cut);
@@ -170,7 +181,6 @@ namespace {
 struct Box {
   ImVec2 text_pos;
   float right = 0;
-  ImVec4 clip;
 };
 
 Box paint_box(ImVec2 size, colour::Rgba fill, float rounding, float font_size) {
@@ -178,8 +188,7 @@ Box paint_box(ImVec2 size, colour::Rgba fill, float rounding, float font_size) {
   ImGui::Dummy(size);
   const ImVec2 q(p.x + size.x, p.y + size.y);
   ImGui::GetWindowDrawList()->AddRectFilled(p, q, fill, rounding);
-  return {ImVec2(p.x + 4, p.y + (size.y - font_size) / 2), q.x - 2,
-          ImVec4(p.x, p.y - font_size, q.x, q.y + font_size)};
+  return {ImVec2(p.x + 4, p.y + (size.y - font_size) / 2), q.x - 2};
 }
 
 }  // namespace
@@ -212,9 +221,12 @@ void figure_box(std::string_view exact, std::span<const std::string> shorter, Im
         break;
       }
   }
-  ImGui::GetWindowDrawList()->AddText(f, fs, box.text_pos, ink, shown.data(),
-                                      shown.data() + shown.size(), 0.0f, &box.clip);
-  if (shown.data() != exact.data()) text_on_hover(exact);
+  // When not even the shortest form fits, it ends with "…": a cut figure must never read as
+  // another number.
+  ImGui::PushFont(f);
+  fitted_text(shown, box.text_pos, box.right, ink);
+  ImGui::PopFont();
+  if (shown.data() != exact.data() || !fits(exact)) text_on_hover(exact);
 }
 
 void combo_box(const char* id, std::string_view shown, float width,
@@ -269,6 +281,14 @@ void end_frame() {
   f.splitter->Merge(dl);
   ImGui::SetCursorScreenPos(f.start);
   ImGui::Dummy(ImVec2(max.x - f.start.x, max.y - f.start.y));
+}
+
+void close_popup_on_escape() {
+  ImGuiContext& g = *GImGui;
+  // A text field being edited takes Esc for itself.
+  if (g.OpenPopupStack.Size == 0 || g.IO.WantTextInput) return;
+  if (ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape), false))
+    ImGui::ClosePopupToLevel(g.OpenPopupStack.Size - 1, true);
 }
 
 void space(float h) {

@@ -40,7 +40,7 @@ bool filled_button(const char* label, colour::Rgba fill);
 // `right` when it is wider. True when it was cut: the caller then shows it on hover.
 bool fitted_text(std::string_view s, ImVec2 pos, float right, colour::Rgba colour);
 
-// `s` as a tooltip while the last item is hovered.
+// `s` as a tooltip while the last item is hovered, wrapped within the window.
 void text_on_hover(std::string_view s);
 
 // `s` in a cell of the given size, centred or from the left edge, vertically centred. A text
@@ -60,9 +60,9 @@ bool selectable_cell(std::string_view s, bool selected, ImVec2 size, colour::Rgb
 void value_box(std::string_view s, ImVec2 size, colour::Rgba fill, float rounding, colour::Rgba ink,
                ImFont* font);
 
-// The same box for a figure, which is never cut: when `exact` does not fit, the first of the
-// `shorter` forms that fits is painted (the last one, clipped, when none does) and the exact
-// figure shows on hover.
+// The same box for a figure, which is never cut into another number: when `exact` does not
+// fit, the first of the `shorter` forms that fits is painted (the last one, ending with "…",
+// when none does) and the exact figure shows on hover.
 void figure_box(std::string_view exact, std::span<const std::string> shorter, ImVec2 size,
                 colour::Rgba fill, float rounding, colour::Rgba ink, ImFont* font);
 
@@ -85,6 +85,10 @@ struct FrameStyle {
 // Frames nest; every begin_frame needs its end_frame.
 void begin_frame(const FrameStyle& style);
 void end_frame();
+
+// Esc closes the open combo list or pop-up on top, so the next click is not spent closing it.
+// Call before the frame's widgets.
+void close_popup_on_escape();
 
 // Vertical space of `h` points.
 void space(float h);

@@ -1,12 +1,15 @@
 // Drawing helpers in headless frames with the real fonts: a fixed-size cell keeps its text
-// inside itself, and one that had to cut its text shows all of it on hover; a figure is
-// written shorter instead, with the exact figure on hover.
+// inside itself, cut only between whole characters, and one that had to cut its text shows all
+// of it on hover, wrapped within the window; a figure is written shorter instead, with the
+// exact figure on hover; Esc closes an open combo list.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "tests/ui_main/toolkit/drawn_glyphs.h"
 #include "tests/ui_main/toolkit/headless_ui.h"
@@ -133,6 +136,10 @@ TEST_F(Boxes, AFigureIsWrittenShorterWhenItDoesNotFitNeverCut) {
       {123'456'789, ImVec2(52, 15), "123,4 triệu"},
       {1'234'567'890, ImVec2(105, 16), "1.234.567.890"},
       {999'999, ImVec2(52, 15), "999.999"},
+      // Where no form in tỷ fits, a larger unit, before a figure would be cut into another one.
+      {9'223'372'036'854'775'807, ImVec2(52, 15), "9,22 tỷ tỷ"},
+      {9'223'372'036'854'775'807, ImVec2(105, 16), "9.223.372.036,85 tỷ"},
+      {1'234'567'890'123'456, ImVec2(52, 15), "1,23 triệu tỷ"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.figure);
@@ -153,6 +160,24 @@ TEST_F(Boxes, AFigureIsWrittenShorterWhenItDoesNotFitNeverCut) {
       EXPECT_TRUE(tip == test::GlyphReader::shown(exact)) << test::utf8_of(tip);
     }
   }
+}
+
+// A box too narrow for even the shortest form shows its beginning and "…", never digits that
+// read as a smaller number, and the exact figure on hover.
+TEST_F(Boxes, AFigureWithNoFormThatFitsEndsWithAnEllipsis) {
+  const std::int64_t figure = 9'223'372'036'854'775'807;
+  const std::string exact = group_thousands(figure);
+  const std::vector<std::string> forms = shorter_forms("{}", {figure});
+  ASSERT_EQ(forms.back(), "9 tỷ tỷ");
+  const auto cell = [&] {
+    ui::figure_box(exact, forms, ImVec2(20, 15), 0xffd8d8d8, 2, 0xff222222, ui.fonts().size11);
+  };
+  draw(cell);
+  const test::Painting p = test::find_painting(painted, forms.back());
+  ASSERT_TRUE(p.found()) << test::utf8_of(painted_text());
+  EXPECT_TRUE(p.cut);
+  EXPECT_TRUE(inside_box());
+  EXPECT_TRUE(hover(cell) == test::GlyphReader::shown(exact));
 }
 
 TEST_F(Boxes, ATextTooLongForItsBoxEndsWithAnEllipsisAndShowsWholeOnHover) {
@@ -185,6 +210,92 @@ TEST_F(Boxes, ASelectableCellKeepsItsLabelCutsItsTextAndShowsItsHover) {
   EXPECT_TRUE(hover(cell) == test::GlyphReader::shown("nguyenvanthanhlong2024@s1"));
   ASSERT_TRUE(ui.click(name, body(cell)));
   EXPECT_TRUE(clicked);
+}
+
+// However narrow the room, "…" follows whole characters: never a letter without its marks,
+// half a joined emoji sequence, or one letter of a flag.
+TEST_F(Boxes, AnEllipsisNeverSplitsWhatReadsAsOneCharacter) {
+  struct Case {
+    std::vector<std::string> clusters;  // the text, as a reader sees its characters
+  };
+  const Case cases[] = {
+      {{"N", "g", "u", "y", "e\u0302\u0303", "n", " ", "T", "h", "i\u0323"}},
+      {{"👩\u200D🦰", "👨\u200D👩\u200D👧", "👍🏻", "❤\uFE0F", "1\uFE0F\u20E3", "x"}},
+      {{"🇻🇳", "🇺🇸", "🇯🇵", "🇻🇳"}},
+      {{"a", "\u0301\u0302", "b"}},  // a mark that no letter carries is its own character
+  };
+  const float widths[] = {8, 14, 20, 26, 32, 38, 44, 52, 60, 70};
+  // What painting a text shows, as read back.
+  const auto paint = [&](const std::string& s) {
+    draw([&] { ui::text(s, 0xff222222, ui.fonts().body); });
+    return painted_text();
+  };
+  for (const Case& c : cases) {
+    std::string text;
+    std::vector<std::u32string> allowed;  // what painting each whole-character prefix shows
+    for (const std::string& cluster : c.clusters) {
+      allowed.push_back(paint(text));
+      text += cluster;
+    }
+    const std::u32string whole = paint(text);
+    SCOPED_TRACE(text);
+    for (float width : widths) {
+      SCOPED_TRACE(width);
+      draw([&] {
+        ui::value_box(text, ImVec2(width, 16), 0xffd8d8d8, 2, 0xff222222, ui.fonts().body);
+      });
+      std::u32string shown = painted_text();
+      if (shown == whole) continue;  // it fits whole
+      ASSERT_FALSE(shown.empty());
+      ASSERT_EQ(shown.back(), U'\u2026') << test::utf8_of(shown);
+      shown.pop_back();
+      EXPECT_NE(std::find(allowed.begin(), allowed.end(), shown), allowed.end())
+          << "cut inside a character: " << test::utf8_of(shown);
+    }
+  }
+}
+
+// A hover text wider than the window wraps inside it instead of running off its edge.
+TEST_F(Boxes, AHoverTextWiderThanTheWindowWrapsWithinIt) {
+  std::string name;
+  for (int i = 0; i < 23; ++i) name += "Nguyễn Văn ";
+  name += "Hùng";  // 230 characters
+  const auto cell = [&] {
+    ui::value_box(name, ImVec2(105, 16), 0xffd8d8d8, 2, 0xff222222, ui.fonts().body);
+  };
+  draw(cell);
+  ui.move_mouse(box.GetCenter());
+  draw(cell);
+  const ImGuiWindow* tip = test::shown_tooltip();
+  ASSERT_NE(tip, nullptr);
+  const float display = ImGui::GetIO().DisplaySize.x;
+  EXPECT_GE(tip->Pos.x, 0.0f);
+  EXPECT_LE(tip->Pos.x + tip->Size.x, display);
+  EXPECT_GT(tip->Size.y, 2 * ImGui::GetFontSize()) << "not wrapped";
+  EXPECT_TRUE(reader.tooltip() == test::GlyphReader::shown(name)) << "not all of it shows";
+}
+
+TEST_F(Boxes, EscClosesAnOpenComboList) {
+  const auto cell = [&] {
+    ui::close_popup_on_escape();
+    ui::combo_box("##list", "một", 150, [] {
+      ImGui::Selectable("một");
+      ImGui::Selectable("hai");
+    });
+  };
+  draw(cell);
+  ui.move_mouse(box.GetCenter());
+  ImGuiIO& io = ImGui::GetIO();
+  io.MouseDown[0] = true;
+  ui.frame(body(cell));
+  io.MouseDown[0] = false;
+  ui.settle(body(cell));
+  ASSERT_TRUE(ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId)) << "the list did not open";
+  io.KeysDown[ImGuiKey_Escape] = true;
+  ui.frame(body(cell));
+  io.KeysDown[ImGuiKey_Escape] = false;
+  ui.settle(body(cell));
+  EXPECT_FALSE(ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId));
 }
 
 }  // namespace
