@@ -37,10 +37,16 @@ struct SpawnAttr {
   posix_spawnattr_t attr;
 };
 
-bool wait_child(pid_t pid) {
+bool wait_child(pid_t pid, int* status_out = nullptr) {
   int status = 0;
   for (;;) {
-    if (waitpid(pid, &status, 0) == pid) return true;
+    if (waitpid(pid, &status, 0) == pid) {
+      if (status_out != nullptr)
+        *status_out = WIFEXITED(status)     ? WEXITSTATUS(status)
+                      : WIFSIGNALED(status) ? 128 + WTERMSIG(status)
+                                            : 0;
+      return true;
+    }
     if (errno != EINTR) return false;
   }
 }
@@ -93,10 +99,13 @@ std::optional<std::string> run_capture(const std::vector<std::string>& argv) {
   return out;
 }
 
-bool spawn_detached(const std::vector<std::string>& argv) {
+bool spawn_detached(const std::vector<std::string>& argv, std::function<void(int status)> exited) {
   const std::optional<pid_t> pid = spawn_process(argv);
   if (!pid) return false;
-  start_detached_or_abort([pid = *pid] { wait_child(pid); });
+  start_detached_or_abort([pid = *pid, exited = std::move(exited)] {
+    int status = 0;
+    if (wait_child(pid, &status) && exited) exited(status);
+  });
   return true;
 }
 

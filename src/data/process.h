@@ -3,6 +3,7 @@
 
 #include <sys/types.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -26,8 +27,10 @@ std::optional<pid_t> spawn_process(const std::vector<std::string>& argv,
 // looked at. Nothing when it cannot be started or waited for.
 std::optional<std::string> run_capture(const std::vector<std::string>& argv);
 
-// Starts argv[0] (looked up on PATH) and reaps it on a detached thread; false when it could
-// not be started.
-bool spawn_detached(const std::vector<std::string>& argv);
+// Starts argv[0] (looked up on PATH) and reaps it on a detached thread, which then calls
+// `exited` (when given) with its exit status: the exit code, or 128 plus the number of the
+// signal that ended it. False when it could not be started.
+bool spawn_detached(const std::vector<std::string>& argv,
+                    std::function<void(int status)> exited = {});
 
 }  // namespace omra

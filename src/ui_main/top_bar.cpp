@@ -4,6 +4,8 @@
 
 #include <imgui.h>
 
+#include <string>
+
 #include "app/records/log.h"
 #include "client/endpoints.h"
 #include "ui_main/texts.h"
@@ -21,9 +23,15 @@ void top_bar_ui(AppState& app, FrameContext& frame) {
 }
 
 void top_buttons_ui(AppState& app, FrameContext& frame) {
-  if (ImGui::Button(text::kOpenWeb.data()) && frame.open_url &&
-      !frame.open_url(endpoints().web_origin)) {
-    log_line(app.log, std::nullopt, fill_template(text::kOpenWebFailed, {kBrowserNotStarted}));
+  if (ImGui::Button(text::kOpenWeb.data()) && frame.open_url) {
+    // The log outlives the window's frame: the opener's thread holds its own reference.
+    const auto failed = [log = app.log](int status) {
+      log_line(log, std::nullopt,
+               fill_template(text::kOpenWebFailed,
+                             {fill_template(kBrowserExited, {std::to_string(status)})}));
+    };
+    if (!frame.open_url(endpoints().web_origin, failed))
+      log_line(app.log, std::nullopt, fill_template(text::kOpenWebFailed, {kBrowserNotStarted}));
   }
   ImGui::SameLine();
   if (ImGui::Button(text::kSaveConfig.data())) save_configuration(app);

@@ -25,8 +25,9 @@ class Window : public ::testing::Test {
   std::function<void()> body() {
     return [this] {
       FrameContext fc;
-      fc.open_url = [this](const std::string& url) {
+      fc.open_url = [this](const std::string& url, const std::function<void(int)>& failed) {
         opened.push_back(url);
+        browser_failed = failed;
         return browser_starts;
       };
       update(*app, fc);
@@ -41,6 +42,7 @@ class Window : public ::testing::Test {
   std::unique_ptr<AppState> app = app_with({{"an", "s1"}, {"bình", "s2"}, {"chi", "e1"}});
   std::vector<std::string> opened;
   bool browser_starts = true;
+  std::function<void(int)> browser_failed;
   double repaint_after = 0;
 };
 
@@ -241,6 +243,19 @@ TEST_F(Window, ABrowserThatDoesNotStartIsAnUntaggedLogLine) {
   // "[hh:mm:ss] " and the line, without an account tag.
   EXPECT_EQ(lines[0].substr(lines[0].find(']') + 2),
             "✖ Không mở được web game: xdg-open không chạy được.");
+}
+
+// xdg-open exits non-zero when no browser is set up; its thread reports the status.
+TEST_F(Window, ABrowserOpenerThatFailsIsTheSameLineWithItsExitStatus) {
+  ui.settle(body());
+  ASSERT_TRUE(click("🌐 Mở web game"));
+  ASSERT_TRUE(browser_failed);
+  EXPECT_TRUE(test::log_lines(*app).empty());
+  std::thread([failed = browser_failed] { failed(3); }).join();
+  const std::vector<std::string> lines = test::log_lines(*app);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0].substr(lines[0].find(']') + 2),
+            "✖ Không mở được web game: xdg-open thoát với mã 3.");
 }
 
 TEST_F(Window, StopAllButtonLogs) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "ui_main/toolkit/browser.h"
+#include "ui_main/toolkit/frame_presenter.h"
 
 namespace omra {
 namespace {
@@ -73,12 +74,27 @@ int run_window_shell(const WindowOptions& options, const CreatorFn& creator) {
   ImGui_ImplOpenGL3_CreateDeviceObjects();
   io.Fonts->ClearTexData();
 
-  const auto open_url = [](const std::string& url) {
-    if (open_in_browser(url)) return true;
+  const auto open_url = [](const std::string& url, const BrowserFailed& failed) {
+    if (open_in_browser(url, failed)) return true;
     std::fprintf(stderr, "%.*s\n", static_cast<int>(kBrowserNotStarted.size()),
                  kBrowserNotStarted.data());
     return false;
   };
+
+  FramePresenter presenter([window](ImDrawData& data) {
+    int fb_w = 0, fb_h = 0;
+    glfwGetFramebufferSize(window, &fb_w, &fb_h);
+    glViewport(0, 0, fb_w, fb_h);
+    glClearColor(0.08f, 0.08f, 0.09f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    ImGui_ImplOpenGL3_RenderDrawData(&data);
+    glfwSwapBuffers(window);
+  });
+  // What is on screen was lost (the window was uncovered or first shown): draw it again.
+  glfwSetWindowUserPointer(window, &presenter);
+  glfwSetWindowRefreshCallback(window, [](GLFWwindow* w) {
+    static_cast<FramePresenter*>(glfwGetWindowUserPointer(w))->invalidate();
+  });
 
   double wait = 0.0;
   int eager_frames = kFramesAfterInput;
@@ -106,14 +122,11 @@ int run_window_shell(const WindowOptions& options, const CreatorFn& creator) {
 
     int fb_w = 0, fb_h = 0;
     glfwGetFramebufferSize(window, &fb_w, &fb_h);
-    glViewport(0, 0, fb_w, fb_h);
-    glClearColor(0.08f, 0.08f, 0.09f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT);
-    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
-    glfwSwapBuffers(window);
+    presenter.present(*ImGui::GetDrawData(), fb_w, fb_h);
     wait = clamp_wait(frame.repaint_after);
   }
 
+  glfwSetWindowRefreshCallback(window, nullptr);
   ImGui_ImplOpenGL3_Shutdown();
   ImGui_ImplGlfw_Shutdown();
   ImGui::DestroyContext(ctx);

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <string>
 
 #include "tests/support/eventually.h"
@@ -46,6 +48,17 @@ TEST_F(FakeBrowser, AddressIsTheSingleArgumentAndNoShellReadsIt) {
   ASSERT_TRUE(test::eventually([&] { return fs::exists(dir / "args"); }));
   EXPECT_EQ(dir.read("args"), "1\n[" + url + "]\n");
   EXPECT_FALSE(fs::exists(injected));
+}
+
+// With no browser set up, xdg-open starts and exits with a failure: its status is reported.
+TEST_F(FakeBrowser, AnOpenerThatExitsWithAFailureReportsItsStatus) {
+  std::ofstream(dir / "xdg-open", std::ios::trunc) << "#!/bin/sh\nexit 4\n";
+  std::promise<int> reported;
+  ASSERT_TRUE(
+      open_in_browser("https://game.example", [&](int status) { reported.set_value(status); }));
+  std::future<int> status = reported.get_future();
+  ASSERT_EQ(status.wait_for(std::chrono::seconds(30)), std::future_status::ready);
+  EXPECT_EQ(status.get(), 4);
 }
 
 TEST(Browser, MissingProgramIsReported) {
