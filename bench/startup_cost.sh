@@ -2,15 +2,18 @@
 # Fixed cost of the program, measured from outside: the real auto-omra under Xvfb with no
 # accounts and a game origin on a closed loopback port. Each run starts the program, waits
 # until its window is idle, then reads its resident memory (VmRSS) and the CPU time its
-# threads spent until then (utime + stime of /proc/<pid>/stat) and ends it. Prints one line
-# per run and the medians.
+# threads spent until then (utime + stime of /proc/<pid>/stat); with an idle time given, it
+# then leaves the idle window alone that long and reads the share of one core it used; and
+# ends it. Prints one line per run and the medians.
 #
-# bench/startup_cost.sh <auto-omra> [runs]     (a Release build; runs: 5 by default)
+# bench/startup_cost.sh <auto-omra> [runs] [idle seconds]
+#   (a Release build; runs: 5 by default; idle seconds: 0 by default, 60 for the idle figure)
 set -euo pipefail
 
 program=$(realpath "$1")
 runs=${2:-5}
-[ -x "$program" ] || { echo "usage: $0 <auto-omra> [runs]" >&2; exit 2; }
+idle_seconds=${3:-0}
+[ -x "$program" ] || { echo "usage: $0 <auto-omra> [runs] [idle seconds]" >&2; exit 2; }
 
 work=$(mktemp -d)
 pids=()
@@ -64,20 +67,37 @@ sys.exit(1)
 PY
 }
 
-rss=() cpu=()
+# CPU ticks of all the program's threads.
+all_ticks() {
+  python3 -c 'import sys; f = open(f"/proc/{sys.argv[1]}/stat").read().rsplit(")", 1)[1].split(); print(int(f[11]) + int(f[12]))' "$1"
+}
+
+rss=() cpu=() idle=()
 for run in $(seq "$runs"); do
   (cd "$work" && exec ./auto-omra >"$work/stdout" 2>"$work/stderr") &
   pid=$!
   pids+=("$pid")
   read -r kb ticks < <(idle_cost "$pid") || { echo "run $run: the window did not become idle" >&2; exit 1; }
+  line=$(awk -v r="$run" -v kb="$kb" -v t="$ticks" -v hz="$ticks_per_second" \
+    'BEGIN { printf "run %d: %.1f MB resident, %.2f s CPU to idle", r, kb / 1024, t / hz }')
+  if [ "$idle_seconds" -gt 0 ]; then
+    t0=$(all_ticks "$pid")
+    sleep "$idle_seconds"
+    t1=$(all_ticks "$pid")
+    share=$(awk -v d="$((t1 - t0))" -v hz="$ticks_per_second" -v s="$idle_seconds" \
+      'BEGIN { printf "%.3f", 100 * d / hz / s }')
+    idle+=("$share")
+    line="$line, idle ${share} % of a core over ${idle_seconds} s"
+  fi
   kill "$pid"
   wait "$pid" 2>/dev/null || true
   rss+=("$kb")
   cpu+=("$ticks")
-  awk -v r="$run" -v kb="$kb" -v t="$ticks" -v hz="$ticks_per_second" \
-    'BEGIN { printf "run %d: %.1f MB resident, %.2f s CPU to idle\n", r, kb / 1024, t / hz }'
+  echo "$line"
 done
 
 median() { printf '%s\n' "$@" | sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
-awk -v kb="$(median "${rss[@]}")" -v t="$(median "${cpu[@]}")" -v hz="$ticks_per_second" \
-  'BEGIN { printf "median: %.1f MB resident, %.2f s CPU to idle\n", kb / 1024, t / hz }'
+summary=$(awk -v kb="$(median "${rss[@]}")" -v t="$(median "${cpu[@]}")" -v hz="$ticks_per_second" \
+  'BEGIN { printf "median: %.1f MB resident, %.2f s CPU to idle", kb / 1024, t / hz }')
+[ ${#idle[@]} -gt 0 ] && summary="$summary, idle $(median "${idle[@]}") % of a core"
+echo "$summary"
