@@ -12,7 +12,7 @@
 namespace omra {
 namespace {
 
-constexpr float kChoiceBoxWidth = 230;
+constexpr float kChoiceBoxWidth = settings_ui::kFieldWidth;
 constexpr float kGeneralBoxWidth = 150;
 
 void draw_image(const std::optional<ImageKey>& key, const SettingsData& data) {

@@ -17,9 +17,14 @@ namespace {
 
 using settings_ui::kCardText;
 
-void vars_toggle_row_ui(bool shown, std::string_view caption, std::string_view key, Json& working) {
+// The indent of the collection card's rows: its switches and its threshold start on one edge.
+void pha1_indent() {
   ImGui::Dummy(ImVec2(24, 20));
   ImGui::SameLine();
+}
+
+void vars_toggle_row_ui(bool shown, std::string_view caption, std::string_view key, Json& working) {
+  pha1_indent();
   const std::string label = std::string(caption) + "##" + std::string(key);
   if (settings_ui::colour_checkbox(label.c_str(), &shown, kCardText))
     set_switch(working, key, shown);
@@ -28,14 +33,14 @@ void vars_toggle_row_ui(bool shown, std::string_view caption, std::string_view k
 void appease_threshold_ui(Json& working) {
   double v = threshold_shown(working);
   const double lo = 0, hi = 100;
-  ImGui::SetNextItemWidth(250);
+  ImGui::SetNextItemWidth(settings_ui::kFieldWidth);
   if (ImGui::DragScalar("##nguong_an_dan", ImGuiDataType_Double, &v, 1.0f, &lo, &hi, "%g",
                         ImGuiSliderFlags_AlwaysClamp))
     set_threshold(working, v);
 }
 
 void text_field_ui(const char* id, std::string& text, std::string_view member, Json& working) {
-  ImGui::SetNextItemWidth(230);
+  ImGui::SetNextItemWidth(settings_ui::kFieldWidth);
   if (ImGui::InputText(id, &text)) working[std::string(member)] = text;
 }
 
@@ -47,9 +52,9 @@ void pha1_card_ui(Json& working) {
                        working);
     ui::space(2);
   }
+  pha1_indent();
   settings_ui::settings_row(
-      body_text::kThreshold, true, [&] { appease_threshold_ui(working); },
-      body_text::kThresholdHint);
+      body_text::kThreshold, [&] { appease_threshold_ui(working); }, body_text::kThresholdHint);
   ui::space(2);
   settings_ui::end_card();
 }
@@ -94,7 +99,7 @@ void settings_body_ui(AppState& app, Json& working, const GeneralChoices& genera
     if (card.heading == kSellCardHeading) {
       ui::space(4);
       settings_ui::settings_row(
-          body_text::kSell, true, [&] { text_field_ui("##sell", app.sell_text, "sell", working); },
+          body_text::kSell, [&] { text_field_ui("##sell", app.sell_text, "sell", working); },
           body_text::kSellHint);
     }
     settings_ui::end_card();
@@ -104,8 +109,7 @@ void settings_body_ui(AppState& app, Json& working, const GeneralChoices& genera
     settings_ui::begin_card();
     settings_ui::card_heading(body_text::kTroopsHeading);
     settings_ui::settings_row(
-        body_text::kTroops, true,
-        [&] { text_field_ui("##troops", app.troops_text, "troops", working); },
+        body_text::kTroops, [&] { text_field_ui("##troops", app.troops_text, "troops", working); },
         body_text::kTroopsHint);
     settings_ui::end_card();
     ui::space(6);

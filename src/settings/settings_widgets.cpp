@@ -1,11 +1,43 @@
 #include "settings/settings_widgets.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "ui_main/toolkit/fonts.h"
 #include "ui_main/toolkit/widgets.h"
 
 namespace omra::settings_ui {
+
+namespace {
+
+// The toolkit's dark theme fills its widgets with a translucent grey-blue and writes white on
+// them, which over the light card reads at 3:1 and less; on a card they are light, with the
+// card's dark text.
+struct CardColour {
+  ImGuiCol_ slot;
+  colour::Rgba value;
+};
+constexpr CardColour kCardColours[] = {
+    {ImGuiCol_Text, colour::kCardText},
+    {ImGuiCol_TextDisabled, colour::kHint},
+    {ImGuiCol_FrameBg, colour::kCardField},
+    {ImGuiCol_FrameBgHovered, colour::kCardFieldHovered},
+    {ImGuiCol_FrameBgActive, colour::kCardFieldActive},
+    {ImGuiCol_Button, colour::kCardButton},
+    {ImGuiCol_ButtonHovered, colour::kCardButtonHovered},
+    {ImGuiCol_ButtonActive, colour::kCardButtonActive},
+    {ImGuiCol_Header, colour::kCardButton},
+    {ImGuiCol_HeaderHovered, colour::kCardButtonHovered},
+    {ImGuiCol_HeaderActive, colour::kCardButtonActive},
+    {ImGuiCol_PopupBg, colour::kCardList},
+    {ImGuiCol_Border, colour::kCardFieldBorder},
+    {ImGuiCol_CheckMark, colour::kCardText},
+    {ImGuiCol_SliderGrab, colour::kCardGrab},
+    {ImGuiCol_SliderGrabActive, colour::kCardGrab},
+    {ImGuiCol_TextSelectedBg, colour::kCardSelection},
+};
+
+}  // namespace
 
 void begin_card() {
   const float width = std::max(ImGui::GetContentRegionAvail().x - 20.0f, 200.0f);
@@ -16,9 +48,15 @@ void begin_card() {
   style.min_inner_width = width;
   ui::begin_frame(style);
   ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + width);
+  for (const CardColour& c : kCardColours) ImGui::PushStyleColor(c.slot, c.value);
+  // A white field on the light card needs its outline to be seen.
+  ImGui::PushStyleVar(ImGuiStyleVar_FrameBorderSize, 1.0f);
+  ImGui::PushStyleVar(ImGuiStyleVar_PopupBorderSize, 1.0f);
 }
 
 void end_card() {
+  ImGui::PopStyleVar(2);
+  ImGui::PopStyleColor(static_cast<int>(std::size(kCardColours)));
   ImGui::PopTextWrapPos();
   ui::end_frame();
 }
@@ -53,9 +91,9 @@ void hint_box(std::string_view hint) {
   ui::cell_text(hint, kCardHint, ImVec2(width, 20), false);
 }
 
-void settings_row(std::string_view label, bool centred_label, const std::function<void()>& editor,
+void settings_row(std::string_view label, const std::function<void()>& editor,
                   std::string_view hint) {
-  label_box(label, kCardText, kLabelWidth, centred_label);
+  label_box(label, kCardText, kLabelWidth, false);
   editor_box(kEditorWidth, editor);
   if (!hint.empty()) {
     hint_box(hint);

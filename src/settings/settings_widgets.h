@@ -36,9 +36,13 @@ void hint_box(std::string_view hint);
 
 inline constexpr float kLabelWidth = 170;
 inline constexpr float kEditorWidth = 250;
+// Where every editor of a row ends, past the start of its box: fields, combo boxes, and number
+// fields with their unit, so the editors of a card end on one right edge.
+inline constexpr float kFieldWidth = 230;
 
-// One row of the fixed shape: label box 170 x 20, editor box 250 x 20, hint when not empty.
-void settings_row(std::string_view label, bool centred_label, const std::function<void()>& editor,
+// One row of the fixed shape: label box 170 x 20, its label from the left edge as every label
+// of a card, editor box 250 x 20, hint when not empty.
+void settings_row(std::string_view label, const std::function<void()>& editor,
                   std::string_view hint);
 
 // A button on a card, its caption in the card's dark text so it reads on the light fill; true

@@ -37,14 +37,22 @@ void so_editor(Json& working, std::string_view task, std::string_view key, const
   const SoRange range = so_range(desc);
   const std::string unit = json_string(desc, "don");
   double v = so_shown_value(current);
-  float width = settings_ui::kEditorWidth;
-  if (!unit.empty()) width -= ImGui::CalcTextSize(unit.c_str()).x + ImGui::GetStyle().ItemSpacing.x;
+  const float start = ImGui::GetCursorScreenPos().x;
+  const float spacing = ImGui::GetStyle().ItemSpacing.x;
+  const float unit_width = unit.empty() ? 0.0f : ImGui::CalcTextSize(unit.c_str()).x;
+  float width = settings_ui::kFieldWidth;
+  if (!unit.empty()) width -= unit_width + spacing;
   ImGui::SetNextItemWidth(std::max(width, 40.0f));
   if (ImGui::DragScalar("##so", ImGuiDataType_Double, &v, static_cast<float>(range.step),
                         &range.min, &range.max, "%g", ImGuiSliderFlags_AlwaysClamp))
     set_ts_value(working, task, key, so_stored_value(v));
   if (!unit.empty()) {
-    ImGui::SameLine();
+    // The unit ends where the other editors of the card end.
+    ImGui::SameLine(0, 0);
+    const float y = ImGui::GetCursorScreenPos().y;
+    ImGui::SetCursorScreenPos(ImVec2(
+        std::max(start + settings_ui::kFieldWidth - unit_width, ImGui::GetItemRectMax().x), y));
+    ImGui::AlignTextToFramePadding();
     ui::text(unit, kCardHint);
   }
 }
@@ -54,7 +62,7 @@ void text_editor(Json& working, std::string_view task, std::string_view key, con
   const std::string buffer_key = std::string(task) + "." + std::string(key);
   auto [it, created] = edit_texts.try_emplace(buffer_key, std::string());
   if (created) it->second = text_initial(current);
-  ImGui::SetNextItemWidth(230);
+  ImGui::SetNextItemWidth(settings_ui::kFieldWidth);
   if (ImGui::InputText("##text", &it->second))
     set_ts_value(working, task, key, text_stored_value(it->second));
 }

@@ -55,6 +55,18 @@ inline constexpr Rgba kSendGreen = 0xff39a657;
 // Settings window cards: dark text and the light fill behind it (hints use kHint).
 inline constexpr Rgba kCardText = 0xff15202b;
 inline constexpr Rgba kCardFill = 0xffd2e9f3;
+// The widgets on a card (fields, combo boxes, buttons, check boxes and their open lists) are
+// light, so the card's dark text reads on each of their states at 4.5:1 or more.
+inline constexpr Rgba kCardField = rgb(255, 255, 255);
+inline constexpr Rgba kCardFieldHovered = rgb(228, 238, 250);
+inline constexpr Rgba kCardFieldActive = rgb(204, 222, 244);
+inline constexpr Rgba kCardButton = rgb(204, 222, 244);
+inline constexpr Rgba kCardButtonHovered = rgb(178, 204, 236);
+inline constexpr Rgba kCardButtonActive = rgb(152, 186, 226);
+inline constexpr Rgba kCardList = rgb(250, 250, 250);
+inline constexpr Rgba kCardFieldBorder = rgb(150, 170, 190);
+inline constexpr Rgba kCardGrab = rgb(70, 110, 160);
+inline constexpr Rgba kCardSelection = rgb(170, 200, 240);
 
 // Value boxes of the summary by colour name.
 inline constexpr Rgba kOrange = 0xff129cf3;
