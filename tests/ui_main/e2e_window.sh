@@ -2,8 +2,10 @@
 # End to end: the real program under Xvfb against the standalone fake game server.
 # Two accounts with "auto_on_open" on and "loop_min" 0: the first rounds of both show on
 # standard output, a screenshot shows the account list and the log; once both are stopped, the
-# log sits at its end with its newest line whole (a second screenshot); the registration window
-# opened over the full log is opaque (a third); then, with the window at its smallest size, the
+# log sits at its end with its newest line whole (a second screenshot); a chat message with
+# emoji, pasted into the chat field and sent, shows in the chat list with its emoji in colour
+# (another); the registration window opened over the full log is opaque (a third); then, with
+# the window at its smallest size, the
 # first account's settings window opened on its building section ("xd") lies inside the main
 # window with its footer in view (a fourth); and closing the window ends the program with
 # status 0, no sanitizer report and accounts.json as it was.
@@ -168,6 +170,42 @@ print("log list", y0, y1, "lowest ink", lowest, "rows under it", view_last - low
 # end above the view's edge instead of being cut by it.
 ok = ink_rows != [] and 2 <= view_last - lowest <= 20
 sys.exit(0 if ok else 1)
+PY
+
+# A chat line with emoji, as players write them: pasted into the chat field (the fixed layout at
+# 1280 x 800) and sent with Enter. The selected account has its link handle, so the message is
+# echoed into the chat list, whatever becomes of the link itself.
+"$window_tool" paste "$title" 700 706 "chào cả nhà 🥰🔥👍🏻 🫠🧧 Nguyễn" ||
+  fail "could not paste into the chat field"
+sleep 1
+screenshot shot_chat
+python3 - "$work/shot_chat.rgb" <<'PY' || fail "screenshot does not show the chat line with colour emoji"
+import sys
+from pixels import H, W, near, px
+
+WHITE = (255, 255, 255)
+# The white lists down the central panel, in their left margin: the log, then the chat.
+x = 312
+runs, y = [], 40
+while y < H:
+    if px(x, y) == WHITE:
+        y0 = y
+        while y + 1 < H and px(x, y + 1) == WHITE:
+            y += 1
+        if y - y0 >= 60:
+            runs.append((y0, y))
+    y += 1
+if len(runs) < 2:
+    print("no chat list", runs)
+    sys.exit(1)
+c0, c1 = runs[1]
+# Dark ink of the line's text, and coloured pixels of its emoji: the monochrome fonts paint
+# only the ink colour on the white list.
+ink = sum(1 for yy in range(c0, c1) for xx in range(314, 1260) if max(px(xx, yy)) < 0x70)
+colour = sum(1 for yy in range(c0, c1) for xx in range(314, 1260)
+             if max(px(xx, yy)) - min(px(xx, yy)) > 90)
+print("chat list", c0, c1, "ink", ink, "coloured", colour)
+sys.exit(0 if ink > 60 and colour > 60 else 1)
 PY
 
 # The registration window over the full log, from the form's "Đăng ký" (the fixed layout at

@@ -1,14 +1,17 @@
 // x11_window_tool wait <title> <seconds> | close <title> | resize <title> <width> <height>
-//                 | click <title> <x> <y> [left|right]
+//                 | click <title> <x> <y> [left|right] | paste <title> <x> <y> <text>
 // For the end-to-end test under Xvfb: waits until a top-level window with that title is
 // mapped, asks it to close the way a window manager's close button does (a WM_DELETE_WINDOW
 // client message), resizes it, or clicks at a point of it: the window gets the input focus,
 // the pointer moves there and the button is pressed and released (Xvfb has no window manager,
-// and the toolkit reads the pointer's place from the server). Exit status 0 on success.
+// and the toolkit reads the pointer's place from the server). `paste` clicks a text field,
+// pastes the UTF-8 text into it from the clipboard (Ctrl+V; typing an emoji would need a key
+// for it) and presses Enter. Exit status 0 on success.
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/keysym.h>
 
 #include <chrono>
 #include <cstdio>
@@ -95,6 +98,81 @@ void click(Display* d, Window w, int x, int y, unsigned int button) {
   pause_ms(300);
 }
 
+void send_key(Display* d, Window w, KeySym key, bool press, unsigned int state) {
+  XEvent ev;
+  std::memset(&ev, 0, sizeof ev);
+  ev.xkey.type = press ? KeyPress : KeyRelease;
+  ev.xkey.display = d;
+  ev.xkey.window = w;
+  ev.xkey.root = DefaultRootWindow(d);
+  ev.xkey.time = CurrentTime;
+  ev.xkey.state = state;
+  ev.xkey.keycode = XKeysymToKeycode(d, key);
+  ev.xkey.same_screen = True;
+  XSendEvent(d, w, True, press ? KeyPressMask : KeyReleaseMask, &ev);
+  XFlush(d);
+}
+
+// Answers requests for the clipboard, which `owner` holds with `text`, for `ms` milliseconds.
+// The program asks when it handles Ctrl+V and waits for the answer.
+void serve_clipboard(Display* d, Window owner, const std::string& text, int ms) {
+  const Atom targets = XInternAtom(d, "TARGETS", False);
+  const Atom utf8 = XInternAtom(d, "UTF8_STRING", False);
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+  while (std::chrono::steady_clock::now() < end) {
+    if (XPending(d) == 0) {
+      pause_ms(10);
+      continue;
+    }
+    XEvent ev;
+    XNextEvent(d, &ev);
+    if (ev.type != SelectionRequest || ev.xselectionrequest.owner != owner) continue;
+    const XSelectionRequestEvent& req = ev.xselectionrequest;
+    XEvent reply;
+    std::memset(&reply, 0, sizeof reply);
+    reply.xselection.type = SelectionNotify;
+    reply.xselection.requestor = req.requestor;
+    reply.xselection.selection = req.selection;
+    reply.xselection.target = req.target;
+    reply.xselection.time = req.time;
+    reply.xselection.property = req.property;
+    if (req.target == targets) {
+      const Atom offered[] = {targets, utf8};
+      XChangeProperty(d, req.requestor, req.property, XA_ATOM, 32, PropModeReplace,
+                      reinterpret_cast<const unsigned char*>(offered), 2);
+    } else if (req.target == utf8 || req.target == XA_STRING) {
+      XChangeProperty(d, req.requestor, req.property, req.target, 8, PropModeReplace,
+                      reinterpret_cast<const unsigned char*>(text.data()),
+                      static_cast<int>(text.size()));
+    } else {
+      reply.xselection.property = None;
+    }
+    XSendEvent(d, req.requestor, False, NoEventMask, &reply);
+    XFlush(d);
+  }
+}
+
+void paste(Display* d, Window w, int x, int y, const std::string& text) {
+  click(d, w, x, y, Button1);
+  const Window owner = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, 1, 1, 0, 0, 0);
+  XSetSelectionOwner(d, XInternAtom(d, "CLIPBOARD", False), owner, CurrentTime);
+  XFlush(d);
+  send_key(d, w, XK_Control_L, true, 0);
+  pause_ms(200);
+  // Released before the toolkit's key repeat would paste a second time; the program asks for
+  // the text in the frame that sees the press.
+  send_key(d, w, XK_v, true, ControlMask);
+  serve_clipboard(d, owner, text, 150);
+  send_key(d, w, XK_v, false, ControlMask);
+  serve_clipboard(d, owner, text, 800);
+  send_key(d, w, XK_Control_L, false, ControlMask);
+  pause_ms(300);
+  send_key(d, w, XK_Return, true, 0);
+  pause_ms(200);
+  send_key(d, w, XK_Return, false, 0);
+  pause_ms(300);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -137,6 +215,11 @@ int main(int argc, char** argv) {
       return 2;
     }
     click(d, w, std::atoi(argv[3]), std::atoi(argv[4]), which == "left" ? Button1 : Button3);
+    XCloseDisplay(d);
+    return 0;
+  }
+  if (cmd == "paste" && argc == 6) {
+    paste(d, w, std::atoi(argv[3]), std::atoi(argv[4]), argv[5]);
     XCloseDisplay(d);
     return 0;
   }
