@@ -67,9 +67,10 @@ sys.exit(1)
 PY
 }
 
-# CPU ticks of all the program's threads.
-all_ticks() {
-  python3 -c 'import sys; f = open(f"/proc/{sys.argv[1]}/stat").read().rsplit(")", 1)[1].split(); print(int(f[11]) + int(f[12]))' "$1"
+# Nanoseconds on a CPU of all the program's threads (schedstat: finer than the clock ticks of
+# /proc/<pid>/stat, which an idle window earns only a few of).
+run_ns() {
+  python3 -c 'import glob, sys; print(sum(int(open(p).read().split()[0]) for p in glob.glob(f"/proc/{sys.argv[1]}/task/*/schedstat")))' "$1"
 }
 
 rss=() cpu=() idle=()
@@ -81,11 +82,10 @@ for run in $(seq "$runs"); do
   line=$(awk -v r="$run" -v kb="$kb" -v t="$ticks" -v hz="$ticks_per_second" \
     'BEGIN { printf "run %d: %.1f MB resident, %.2f s CPU to idle", r, kb / 1024, t / hz }')
   if [ "$idle_seconds" -gt 0 ]; then
-    t0=$(all_ticks "$pid")
+    t0=$(run_ns "$pid")
     sleep "$idle_seconds"
-    t1=$(all_ticks "$pid")
-    share=$(awk -v d="$((t1 - t0))" -v hz="$ticks_per_second" -v s="$idle_seconds" \
-      'BEGIN { printf "%.3f", 100 * d / hz / s }')
+    t1=$(run_ns "$pid")
+    share=$(awk -v d="$((t1 - t0))" -v s="$idle_seconds" 'BEGIN { printf "%.3f", d / s / 1e7 }')
     idle+=("$share")
     line="$line, idle ${share} % of a core over ${idle_seconds} s"
   fi

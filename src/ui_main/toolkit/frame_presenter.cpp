@@ -8,25 +8,27 @@
 namespace omra {
 namespace {
 
+void put_bytes(std::vector<unsigned char>& out, const void* p, std::size_t n) {
+  const std::size_t at = out.size();
+  out.resize(at + n);
+  if (n != 0) std::memcpy(out.data() + at, p, n);
+}
+
 template <class T>
 void put(std::vector<unsigned char>& out, const T& v) {
-  const auto* p = reinterpret_cast<const unsigned char*>(&v);
-  out.insert(out.end(), p, p + sizeof(T));
+  put_bytes(out, &v, sizeof(T));
 }
 
 template <class T>
 void put_all(std::vector<unsigned char>& out, const ImVector<T>& v) {
   put(out, v.Size);
-  const auto* p = reinterpret_cast<const unsigned char*>(v.Data);
-  out.insert(out.end(), p, p + static_cast<std::size_t>(v.Size) * sizeof(T));
+  put_bytes(out, v.Data, static_cast<std::size_t>(v.Size) * sizeof(T));
 }
 
 // Everything of the data that decides the picture, as bytes. Vertices are plain floats and a
 // colour word; commands are written field by field, leaving out their padding.
-void record(const ImDrawData& data, int fb_w, int fb_h, std::vector<unsigned char>& out) {
+void record(const ImDrawData& data, std::vector<unsigned char>& out) {
   out.clear();
-  put(out, fb_w);
-  put(out, fb_h);
   put(out, data.DisplayPos);
   put(out, data.DisplaySize);
   put(out, data.FramebufferScale);
@@ -53,8 +55,8 @@ void record(const ImDrawData& data, int fb_w, int fb_h, std::vector<unsigned cha
 FramePresenter::FramePresenter(std::function<void(ImDrawData&)> render)
     : render_(std::move(render)) {}
 
-bool FramePresenter::present(ImDrawData& data, int framebuffer_width, int framebuffer_height) {
-  record(data, framebuffer_width, framebuffer_height, current_);
+bool FramePresenter::present(ImDrawData& data) {
+  record(data, current_);
   if (!last_.empty() && current_ == last_) return false;
   render_(data);
   std::swap(last_, current_);

@@ -16,9 +16,9 @@ class FramePresenter {
   // `render` draws the data into the back buffer and swaps it onto the screen.
   explicit FramePresenter(std::function<void(ImDrawData&)> render);
 
-  // Renders `data` for a framebuffer of the given size when it differs from the frame last
-  // shown, or when the screen's copy was lost (invalidate). True when it rendered.
-  bool present(ImDrawData& data, int framebuffer_width, int framebuffer_height);
+  // Renders `data` when it differs from the frame last shown (its display size and scale
+  // included), or when the screen's copy was lost (invalidate). True when it rendered.
+  bool present(ImDrawData& data);
 
   // The window system lost what is on screen (the window was uncovered): the next frame is
   // rendered whatever it holds.

@@ -119,10 +119,9 @@ int run_window_shell(const WindowOptions& options, const CreatorFn& creator) {
     frame.open_url = open_url;
     frame_fn(frame);
     ImGui::Render();
-
-    int fb_w = 0, fb_h = 0;
-    glfwGetFramebufferSize(window, &fb_w, &fb_h);
-    presenter.present(*ImGui::GetDrawData(), fb_w, fb_h);
+    // The draw data holds the window's size and scale as the backend read them this frame: a
+    // frame that is not rendered asks the X server nothing more.
+    presenter.present(*ImGui::GetDrawData());
     wait = clamp_wait(frame.repaint_after);
   }
 
