@@ -1,7 +1,8 @@
 #pragma once
 // The colour emoji pictures the build made from Noto Color Emoji (tools/emoji_pictures.cpp),
-// as they are embedded: no copy, nothing decoded at start-up.
+// as they are embedded: the pictures are read in place and nothing is decoded at start-up.
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <vector>
