@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "data/json_reader.h"
+
 namespace omra {
 
 void push_incoming_message(ChatInbox& inbox, std::string_view payload) {

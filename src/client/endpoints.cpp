@@ -9,6 +9,7 @@
 
 #include "data/embedded.h"
 #include "data/json.h"
+#include "data/json_reader.h"
 #include "data/regular_file.h"
 #include "data/utf8.h"
 

@@ -9,6 +9,7 @@
 #include "client/client.h"
 #include "client/loopback_host.h"
 #include "data/json_fields.h"
+#include "data/json_reader.h"
 
 namespace omra {
 namespace {
@@ -85,11 +86,14 @@ ClientError error_reply(long status, const Json& body) {
 Result<Json> reply_result(long status, std::string_view body, SendRule rule) {
   const bool blank = is_blank(body);
   std::optional<Json> parsed;
+  bool too_deep = false;
   if (!blank) {
-    if (auto p = parse_json(body)) parsed = std::move(*p);
+    Expected<Json, JsonParseError> p = parse_json(body);
+    too_deep = !p && p.error().fault == JsonFault::too_deep;
+    if (p) parsed = std::move(p).value();
   }
   // Past the nesting cap a reply fails like one past the size cap, and is never resent.
-  if (!blank && !parsed && json_too_deep(body)) {
+  if (too_deep) {
     const std::string why = "JSON lồng quá " + std::to_string(kMaxJsonDepth) + " tầng";
     if (rule == SendRule::write) return ClientError{ErrorKind::lost_write, lost_write_text(why)};
     return ClientError{ErrorKind::too_deep, network_error_text(why)};

@@ -136,7 +136,11 @@ TEST(Endpoints, OverrideFileProblemsAreReportedAndIgnored) {
     std::vector<std::string> reasons;
   };
   const Case cases[] = {
-      {"{\"web_origin\": ", {"Tệp endpoints không phải JSON: "}},
+      // Where and what, never the text there.
+      {"{\"web_origin\": ",
+       {"Tệp endpoints không phải JSON: văn bản hết giữa chừng ở dòng 1, cột 16"}},
+      {"{\n  \"web_origin\": \"https://bí-mật.example",
+       {"Tệp endpoints không phải JSON: chuỗi không có dấu \" đóng ở dòng 2, cột 17"}},
       {"[]", {"Tệp endpoints phải là một đối tượng JSON"}},
       {R"({"paths": {"player": 12}})", {"\"paths\" → \"player\" phải là một chuỗi khác rỗng"}},
       {R"({"web_origin": "http://127.0.0.1:9\u0000"})",
@@ -155,8 +159,10 @@ TEST(Endpoints, OverrideFileProblemsAreReportedAndIgnored) {
     EXPECT_EQ(e.paths, base.paths);
     EXPECT_EQ(e.commands, base.commands);
     ASSERT_EQ(problems.size(), c.reasons.size());
-    for (std::size_t i = 0; i < problems.size(); ++i)
+    for (std::size_t i = 0; i < problems.size(); ++i) {
       EXPECT_EQ(problems[i].rfind(named + c.reasons[i], 0), 0u) << problems[i];
+      EXPECT_EQ(problems[i].find("mật"), std::string::npos) << problems[i];
+    }
   }
 
   { std::ofstream(path) << R"({"web_origin": "http://127.0.0.1:9"})"; }
