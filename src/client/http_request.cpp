@@ -83,30 +83,27 @@ ClientError error_reply(long status, const Json& body) {
                      status_field(status)};
 }
 
-Result<Json> reply_result(long status, std::string_view body, SendRule rule) {
-  const bool blank = is_blank(body);
-  std::optional<Json> parsed;
-  bool too_deep = false;
-  if (!blank) {
-    Expected<Json, JsonParseError> p = parse_json(body);
-    too_deep = !p && p.error().fault == JsonFault::too_deep;
-    if (p) parsed = std::move(p).value();
+Result<Json> reply_result(long status, std::string_view body) {
+  if (is_blank(body)) {
+    if (status >= 400) return error_reply(status, null_json());
+    return Json(nullptr);
   }
-  // Past the nesting cap a reply fails like one past the size cap, and is never resent.
-  if (too_deep) {
-    const std::string why = "JSON lồng quá " + std::to_string(kMaxJsonDepth) + " tầng";
-    if (rule == SendRule::write) return ClientError{ErrorKind::lost_write, lost_write_text(why)};
-    return ClientError{ErrorKind::too_deep, network_error_text(why)};
+  // As the game's own page reads it: a bad byte or a huge figure in one name spoils nothing.
+  Expected<Json, JsonParseError> parsed = parse_json(body, JsonReading::browser);
+  if (!parsed && parsed.error().fault == JsonFault::too_deep) {
+    return ClientError{ErrorKind::too_deep,
+                       "Phản hồi lồng quá " + std::to_string(kMaxJsonDepth) + " tầng (HTTP " +
+                           std::to_string(status) + ")",
+                       std::nullopt, status_field(status)};
   }
-  if (status >= 400) return error_reply(status, parsed ? *parsed : Json(nullptr));
-  if (blank) return Json(nullptr);
+  if (status >= 400) return error_reply(status, parsed ? *parsed : null_json());
   if (!parsed) {
     // A page that is not JSON (a proxy's or a load balancer's) never counts as a done command.
     return ClientError{ErrorKind::not_json,
                        "Phản hồi không phải JSON (HTTP " + std::to_string(status) + ")",
                        std::nullopt, status_field(status)};
   }
-  return std::move(*parsed);
+  return std::move(parsed).value();
 }
 
 Result<Json> http_request(Client& client, HttpMethod method, std::string_view path,
@@ -179,7 +176,7 @@ Result<Json> http_request(Client& client, HttpMethod method, std::string_view pa
         }
         continue;
       }
-      return reply_result(out.status, out.body, rule);
+      return reply_result(out.status, out.body);
     }
   }
   return ClientError{ErrorKind::network, network_error_text(last_error)};

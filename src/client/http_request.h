@@ -35,10 +35,10 @@ Result<Json> http_request(Client& client, HttpMethod method, std::string_view pa
                           const std::optional<Json>& body, const std::optional<std::string>& token,
                           SendRule rule);
 
-// The result of a reply read whole: below 400 its JSON (null for an empty body, an error for a
-// body that is not JSON), else the ClientError built from its "message" and "code". A body
-// nested past the cap fails with a network text: too deep for a read, a lost write for a write.
-Result<Json> reply_result(long status, std::string_view body, SendRule rule = SendRule::read);
+// The result of a reply read whole, its body read as a browser reads it: below 400 its JSON
+// (null for an empty body, an error for a body that is not JSON), else the ClientError built
+// from its "message" and "code". A body nested past the cap fails as a reply too deep to read.
+Result<Json> reply_result(long status, std::string_view body);
 
 // The ClientError of a reply with status 400 or more, from its parsed body (null if not JSON).
 ClientError error_reply(long status, const Json& body);
