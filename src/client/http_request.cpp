@@ -14,8 +14,8 @@
 namespace omra {
 namespace {
 
-constexpr int kAttempts = 3;
-constexpr int kMaxRedirects = 5;
+// A read's sends on the wire in all: the request, its resends and the redirects it follows.
+constexpr int kReadSends = 3;
 
 struct Origin {
   std::string scheme;
@@ -141,13 +141,16 @@ Result<Json> http_request(Client& client, HttpMethod method, std::string_view pa
   const HttpExchange first = ex;
 
   std::string last_error;
-  // Each attempt goes on the wire at most once (the agent refuses the HTTP client's own resend).
-  for (int attempt = 0; attempt < (retry ? kAttempts : 1); ++attempt) {
+  // Each perform goes on the wire at most once (the agent refuses the HTTP client's own
+  // resend), and every one counts, a redirect followed as much as a resend.
+  const int max_sends = retry ? kReadSends : 1;
+  for (int sends = 0; sends < max_sends;) {
     ex = first;
     // Idle connections are suspect after a failure: resends go on new ones.
-    if (attempt > 0) ex.fresh_connection = true;
-    for (int redirects = 0;; ++redirects) {
+    if (sends > 0) ex.fresh_connection = true;
+    for (;;) {
       HttpOutcome out = client.agent.perform(ex);
+      ++sends;
       if (!out.replied) {
         // Nothing left this machine, and a resend at once would meet the same limit.
         if (out.descriptor_shortage != 0) return ClientError{ErrorKind::local_failure, out.error};
@@ -158,12 +161,12 @@ Result<Json> http_request(Client& client, HttpMethod method, std::string_view pa
                              network_error_text(out.error)};
         }
         last_error = std::move(out.error);
-        break;  // next attempt
+        break;  // resent from the start
       }
       // A write follows no redirect, so its body goes out once; a read stays on the origin.
       if (is_redirect(out.status) && (!retry || !out.redirect_url.empty())) {
         const auto target = retry ? origin_of(out.redirect_url) : std::nullopt;
-        if (!target || redirects >= kMaxRedirects || *target != *home) {
+        if (!target || sends >= max_sends || *target != *home) {
           return ClientError{ErrorKind::http_status, "HTTP " + std::to_string(out.status),
                              std::nullopt, status_field(out.status)};
         }

@@ -1,7 +1,8 @@
 #pragma once
 // The one way every web API request goes: URL from the web origin and a path, the fixed header
 // set, an optional JSON body, the reply as JSON, and every failure as a ClientError. A request
-// that only reads may be sent up to three times; one that may change game state, once.
+// that only reads goes on the wire up to three times, its redirects counted; one that may
+// change game state, once.
 
 #include <cstdint>
 #include <optional>
@@ -23,7 +24,8 @@ enum class HttpMethod : std::uint8_t { get, post };
 
 // How often a request may go on the wire.
 enum class SendRule : std::uint8_t {
-  // It only reads: sent up to three times, back to back, while the network fails.
+  // It only reads: sent up to three times, back to back, while the network fails; each redirect
+  // it follows to the origin takes one of the three.
   read,
   // It may change game state: sent once, and a reply lost after sending is a lost write.
   write,

@@ -391,7 +391,53 @@ TEST_F(HttpRequest, RedirectsStayOnTheOrigin) {
       http_request(*c, HttpMethod::get, "/loop", std::nullopt, std::nullopt, SendRule::read);
   ASSERT_FALSE(loop);
   EXPECT_EQ(loop.error(), (ClientError{ErrorKind::http_status, "HTTP 302", std::nullopt, 302}));
-  EXPECT_EQ(server_.count("/loop"), 6u);
+  EXPECT_EQ(server_.count("/loop"), 3u);
+}
+
+// A read goes on the wire at most three times in all: the request, its resends and the
+// redirects it follows. A chain longer than that ends with the status of the redirect it stops
+// at; a network failure after a redirect is resent from the start while sends are left.
+TEST_F(HttpRequest, RedirectsCountAsSends) {
+  server_.script("/self", FakeReply::redirect(307, "/self"));
+  server_.script("/a1", FakeReply::redirect(302, "/end"));
+  server_.script("/b1", FakeReply::redirect(302, "/b2"));
+  server_.script("/b2", FakeReply::redirect(302, "/end"));
+  server_.script("/c1", FakeReply::redirect(308, "/c2"));
+  server_.script("/c2", FakeReply::redirect(308, "/c3"));
+  server_.script("/c3", FakeReply::redirect(308, "/end"));
+  server_.script("/d1", FakeReply::redirect(302, "/lost"));
+  server_.script("/lost", FakeReply::drop());
+  server_.script_sequence("/e1", {FakeReply::drop(), FakeReply::redirect(302, "/end")});
+  server_.script("/end", FakeReply::json({{"arrived", true}}));
+  struct Case {
+    const char* path;
+    std::optional<std::uint16_t> failed_with;  // nullopt: arrives at /end
+    std::vector<std::string> sent;             // paths in the order they reached the server
+  };
+  const Case cases[] = {
+      {"/self", 307, {"/self", "/self", "/self"}},   {"/a1", std::nullopt, {"/a1", "/end"}},
+      {"/b1", std::nullopt, {"/b1", "/b2", "/end"}}, {"/c1", 308, {"/c1", "/c2", "/c3"}},
+      {"/d1", 302, {"/d1", "/lost", "/d1"}},         {"/e1", std::nullopt, {"/e1", "/e1", "/end"}},
+  };
+  const auto c = client();
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.path);
+    server_.clear_requests();
+    const auto r =
+        http_request(*c, HttpMethod::get, k.path, std::nullopt, std::nullopt, SendRule::read);
+    std::vector<std::string> sent;
+    for (const auto& request : server_.requests()) sent.push_back(request.path);
+    EXPECT_EQ(sent, k.sent);
+    if (!k.failed_with) {
+      ASSERT_TRUE(r) << r.error().message;
+      EXPECT_EQ(*r, Json({{"arrived", true}}));
+      continue;
+    }
+    ASSERT_FALSE(r);
+    EXPECT_EQ(r.error(),
+              (ClientError{ErrorKind::http_status, "HTTP " + std::to_string(*k.failed_with),
+                           std::nullopt, *k.failed_with}));
+  }
 }
 
 TEST(HttpOrigin, PlainHttpOnlyForLoopback) {
