@@ -1,13 +1,11 @@
 #include "client/http_request.h"
 
-#include <curl/curl.h>
-
 #include <algorithm>
-#include <cctype>
 #include <utility>
 
 #include "client/client.h"
 #include "client/loopback_host.h"
+#include "client/url_origin.h"
 #include "data/json_fields.h"
 #include "data/json_reader.h"
 
@@ -16,39 +14,6 @@ namespace {
 
 // A read's sends on the wire in all: the request, its resends and the redirects it follows.
 constexpr int kReadSends = 3;
-
-struct Origin {
-  std::string scheme;
-  std::string host;
-  std::string port;
-  friend bool operator==(const Origin&, const Origin&) = default;
-};
-
-std::string lower(std::string s) {
-  std::transform(s.begin(), s.end(), s.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return s;
-}
-
-std::optional<Origin> origin_of(const std::string& url) {
-  CURLU* u = curl_url();
-  std::optional<Origin> out;
-  if (curl_url_set(u, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK) {
-    char* scheme = nullptr;
-    char* host = nullptr;
-    char* port = nullptr;
-    if (curl_url_get(u, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK &&
-        curl_url_get(u, CURLUPART_HOST, &host, 0) == CURLUE_OK &&
-        curl_url_get(u, CURLUPART_PORT, &port, CURLU_DEFAULT_PORT) == CURLUE_OK) {
-      out = Origin{lower(scheme), lower(host), port};
-    }
-    curl_free(scheme);
-    curl_free(host);
-    curl_free(port);
-  }
-  curl_url_cleanup(u);
-  return out;
-}
 
 bool is_redirect(long status) {
   return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
@@ -111,7 +76,7 @@ Result<Json> http_request(Client& client, HttpMethod method, std::string_view pa
                           SendRule rule) {
   const bool retry = rule == SendRule::read;
   const std::string& web_origin = client.endpoints->web_origin;
-  const auto home = origin_of(web_origin);
+  const auto home = url_origin(web_origin);
   if (!home || (home->scheme != "https" && home->scheme != "http"))
     return ClientError{ErrorKind::bad_setting,
                        network_error_text("địa chỉ máy chủ không hợp lệ: " + web_origin)};
@@ -165,7 +130,7 @@ Result<Json> http_request(Client& client, HttpMethod method, std::string_view pa
       }
       // A write follows no redirect, so its body goes out once; a read stays on the origin.
       if (is_redirect(out.status) && (!retry || !out.redirect_url.empty())) {
-        const auto target = retry ? origin_of(out.redirect_url) : std::nullopt;
+        const auto target = retry ? url_origin(out.redirect_url) : std::nullopt;
         if (!target || sends >= max_sends || *target != *home) {
           return ClientError{ErrorKind::http_status, "HTTP " + std::to_string(out.status),
                              std::nullopt, status_field(out.status)};
