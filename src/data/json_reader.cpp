@@ -95,8 +95,8 @@ class Reader {
   }
 
  private:
-  // The whole text into `root`. Arrays and objects are opened and closed on a stack of their
-  // own, not by recursion, so the nesting limit alone bounds the work per level.
+  // The whole text into `root`. Open arrays and objects are kept on a stack of their own, not
+  // on the call stack: a level costs one pointer, whatever the thread's stack.
   bool document(Json& root) {
     std::vector<Json*> open;
     Json* slot = &root;

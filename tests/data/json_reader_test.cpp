@@ -101,6 +101,9 @@ TEST(JsonRead, FaultsNameTheirPlaceAndKindOnly) {
       {"\r\n[-1e309]", JsonFault::number_out_of_range, 3, 2, 2,
        "số vượt quá phạm vi của double ở dòng 2, cột 2"},
       {"{} {}", JsonFault::trailing_text, 3, 1, 4, "còn dữ liệu sau giá trị JSON ở dòng 1, cột 4"},
+      // A NUL ends nothing: the JSON library would stop there and take the value before it.
+      {std::string("[1]\0{}", 6), JsonFault::trailing_text, 3, 1, 4,
+       "còn dữ liệu sau giá trị JSON ở dòng 1, cột 4"},
       {"\xEF\xBB\xBF[] x", JsonFault::trailing_text, 6, 1, 4,
        "còn dữ liệu sau giá trị JSON ở dòng 1, cột 4"},
       {std::string(513, '['), JsonFault::too_deep, 512, 1, 513,

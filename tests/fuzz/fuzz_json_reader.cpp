@@ -1,6 +1,7 @@
 // Any bytes, read in each of the three readings: nothing may crash; the standard reading agrees
 // with the JSON library on what is JSON and what it holds (below the nesting cap, which the
-// library does not have), and the other two differ from it only where they say they do.
+// library does not have, and without a NUL byte), and the other two differ from it only where
+// they say they do.
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -35,7 +36,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (e.offset > size || e.line < 1 || e.column < 1 || e.message.empty()) __builtin_trap();
   }
 
-  if (standard || standard.error().fault != JsonFault::too_deep) {
+  // The library also takes a NUL byte outside strings for the end of the text.
+  const bool comparable = text.find('\0') == std::string_view::npos;
+  if (comparable && (standard || standard.error().fault != JsonFault::too_deep)) {
     bool library_read = false;
     omra::Json library;
     try {
