@@ -39,6 +39,7 @@
 #include "app/worker.h"
 #include "client/endpoints.h"
 #include "data/json.h"
+#include "data/json_reader.h"
 #include "data/open_file_limit.h"
 #include "tests/support/child_process.h"
 #include "tests/support/fake_game_server.h"

@@ -1,7 +1,7 @@
 #pragma once
-// One portrait download: an HTTPS GET with TLS verified, the proxy chosen from the environment,
-// an overall time-out, a cap on the body and up to kMaxRedirects redirects, each only to an
-// https:// address.
+// One portrait download: an HTTPS GET with TLS verified, through the proxy given (plain http to
+// this machine goes direct, as every request of the game client does), an overall time-out, a
+// cap on the body and up to kMaxRedirects redirects, each only to an https:// address.
 
 #include <chrono>
 #include <cstddef>
@@ -14,7 +14,7 @@ struct FetchOptions {
   std::chrono::milliseconds timeout{20000};
   // A longer body is cut at this length (and is then most likely no picture).
   std::size_t max_bytes = 2'000'000;
-  // "" = direct.
+  // "" = direct; plain http to this machine is always direct.
   std::string proxy;
   // PEM roots trusted in place of the system's ("" = the system's); tests use an authority of
   // their own.

@@ -19,8 +19,8 @@ inline constexpr std::string_view kChatConnected = "● đã nối";
 inline constexpr std::string_view kChatReconnecting = "… đang nối lại";
 inline constexpr std::string_view kChatStopped = "○ đã ngắt";
 
-// Appends the payload of one complete text message as a JSON value; text that does not parse
-// is dropped without a word.
+// Appends the payload of one complete text message as a JSON value, read as a browser reads it;
+// text that does not parse is dropped without a word.
 void push_incoming_message(ChatInbox& inbox, std::string_view payload);
 
 }  // namespace omra

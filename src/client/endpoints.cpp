@@ -9,7 +9,9 @@
 
 #include "data/embedded.h"
 #include "data/json.h"
+#include "data/json_reader.h"
 #include "data/regular_file.h"
+#include "data/utf8.h"
 
 OMRA_DECLARE_BLOB(game_endpoints)
 
@@ -33,6 +35,18 @@ bool valid_origin(const std::string& origin) {
   }
   // A host (and port) only: no path, query, user information or white space.
   return !rest.empty() && rest.find_first_of("/?#@ \t\r\n") == std::string_view::npos;
+}
+
+// C0 and C1 controls and DEL (and bytes that are not UTF-8, which JSON text never gives): a NUL
+// cuts every URL made from the text where the HTTP client reads it, and none of them has a place
+// in a host name.
+bool has_control_character(std::string_view text) {
+  for (std::size_t at = 0; at < text.size();) {
+    const Utf8Char c = decode_utf8(text, at);
+    if (c.len == 0 || c.cp < 0x20 || (c.cp >= 0x7F && c.cp <= 0x9F)) return true;
+    at += c.len;
+  }
+  return false;
 }
 
 // Copies the text members of `doc[key]` into `out`; one problem for each member that is wrong.
@@ -70,7 +84,9 @@ std::variant<Endpoints, std::vector<std::string>> apply(Endpoints base, std::str
   std::vector<std::string> problems;
   if (doc->contains("web_origin")) {
     const Json& o = (*doc)["web_origin"];
-    if (!o.is_string() || !valid_origin(o.get_ref<const std::string&>())) {
+    if (o.is_string() && has_control_character(o.get_ref<const std::string&>())) {
+      problems.push_back("\"web_origin\" không được chứa ký tự điều khiển");
+    } else if (!o.is_string() || !valid_origin(o.get_ref<const std::string&>())) {
       problems.push_back("\"web_origin\" phải có dạng https://tên-máy (không có \"/\" ở cuối)");
     } else {
       base.web_origin = o.get<std::string>();

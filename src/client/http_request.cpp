@@ -1,53 +1,19 @@
 #include "client/http_request.h"
 
-#include <curl/curl.h>
-
 #include <algorithm>
-#include <cctype>
 #include <utility>
 
 #include "client/client.h"
 #include "client/loopback_host.h"
+#include "client/url_origin.h"
 #include "data/json_fields.h"
+#include "data/json_reader.h"
 
 namespace omra {
 namespace {
 
-constexpr int kAttempts = 3;
-constexpr int kMaxRedirects = 5;
-
-struct Origin {
-  std::string scheme;
-  std::string host;
-  std::string port;
-  friend bool operator==(const Origin&, const Origin&) = default;
-};
-
-std::string lower(std::string s) {
-  std::transform(s.begin(), s.end(), s.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return s;
-}
-
-std::optional<Origin> origin_of(const std::string& url) {
-  CURLU* u = curl_url();
-  std::optional<Origin> out;
-  if (curl_url_set(u, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK) {
-    char* scheme = nullptr;
-    char* host = nullptr;
-    char* port = nullptr;
-    if (curl_url_get(u, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK &&
-        curl_url_get(u, CURLUPART_HOST, &host, 0) == CURLUE_OK &&
-        curl_url_get(u, CURLUPART_PORT, &port, CURLU_DEFAULT_PORT) == CURLUE_OK) {
-      out = Origin{lower(scheme), lower(host), port};
-    }
-    curl_free(scheme);
-    curl_free(host);
-    curl_free(port);
-  }
-  curl_url_cleanup(u);
-  return out;
-}
+// A read's sends on the wire in all: the request, its resends and the redirects it follows.
+constexpr int kReadSends = 3;
 
 bool is_redirect(long status) {
   return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
@@ -82,27 +48,27 @@ ClientError error_reply(long status, const Json& body) {
                      status_field(status)};
 }
 
-Result<Json> reply_result(long status, std::string_view body, SendRule rule) {
-  const bool blank = is_blank(body);
-  std::optional<Json> parsed;
-  if (!blank) {
-    if (auto p = parse_json(body)) parsed = std::move(*p);
+Result<Json> reply_result(long status, std::string_view body) {
+  if (is_blank(body)) {
+    if (status >= 400) return error_reply(status, null_json());
+    return Json(nullptr);
   }
-  // Past the nesting cap a reply fails like one past the size cap, and is never resent.
-  if (!blank && !parsed && json_too_deep(body)) {
-    const std::string why = "JSON lồng quá " + std::to_string(kMaxJsonDepth) + " tầng";
-    if (rule == SendRule::write) return ClientError{ErrorKind::lost_write, lost_write_text(why)};
-    return ClientError{ErrorKind::too_deep, network_error_text(why)};
+  // As the game's own page reads it: a bad byte or a huge figure in one name spoils nothing.
+  Expected<Json, JsonParseError> parsed = parse_json(body, JsonReading::browser);
+  if (!parsed && parsed.error().fault == JsonFault::too_deep) {
+    return ClientError{ErrorKind::too_deep,
+                       "Phản hồi lồng quá " + std::to_string(kMaxJsonDepth) + " tầng (HTTP " +
+                           std::to_string(status) + ")",
+                       std::nullopt, status_field(status)};
   }
-  if (status >= 400) return error_reply(status, parsed ? *parsed : Json(nullptr));
-  if (blank) return Json(nullptr);
+  if (status >= 400) return error_reply(status, parsed ? *parsed : null_json());
   if (!parsed) {
     // A page that is not JSON (a proxy's or a load balancer's) never counts as a done command.
     return ClientError{ErrorKind::not_json,
                        "Phản hồi không phải JSON (HTTP " + std::to_string(status) + ")",
                        std::nullopt, status_field(status)};
   }
-  return std::move(*parsed);
+  return std::move(parsed).value();
 }
 
 Result<Json> http_request(Client& client, HttpMethod method, std::string_view path,
@@ -110,7 +76,7 @@ Result<Json> http_request(Client& client, HttpMethod method, std::string_view pa
                           SendRule rule) {
   const bool retry = rule == SendRule::read;
   const std::string& web_origin = client.endpoints->web_origin;
-  const auto home = origin_of(web_origin);
+  const auto home = url_origin(web_origin);
   if (!home || (home->scheme != "https" && home->scheme != "http"))
     return ClientError{ErrorKind::bad_setting,
                        network_error_text("địa chỉ máy chủ không hợp lệ: " + web_origin)};
@@ -140,13 +106,16 @@ Result<Json> http_request(Client& client, HttpMethod method, std::string_view pa
   const HttpExchange first = ex;
 
   std::string last_error;
-  // Each attempt goes on the wire at most once (the agent refuses the HTTP client's own resend).
-  for (int attempt = 0; attempt < (retry ? kAttempts : 1); ++attempt) {
+  // Each perform goes on the wire at most once (the agent refuses the HTTP client's own
+  // resend), and every one counts, a redirect followed as much as a resend.
+  const int max_sends = retry ? kReadSends : 1;
+  for (int sends = 0; sends < max_sends;) {
     ex = first;
     // Idle connections are suspect after a failure: resends go on new ones.
-    if (attempt > 0) ex.fresh_connection = true;
-    for (int redirects = 0;; ++redirects) {
+    if (sends > 0) ex.fresh_connection = true;
+    for (;;) {
       HttpOutcome out = client.agent.perform(ex);
+      ++sends;
       if (!out.replied) {
         // Nothing left this machine, and a resend at once would meet the same limit.
         if (out.descriptor_shortage != 0) return ClientError{ErrorKind::local_failure, out.error};
@@ -157,12 +126,12 @@ Result<Json> http_request(Client& client, HttpMethod method, std::string_view pa
                              network_error_text(out.error)};
         }
         last_error = std::move(out.error);
-        break;  // next attempt
+        break;  // resent from the start
       }
       // A write follows no redirect, so its body goes out once; a read stays on the origin.
       if (is_redirect(out.status) && (!retry || !out.redirect_url.empty())) {
-        const auto target = retry ? origin_of(out.redirect_url) : std::nullopt;
-        if (!target || redirects >= kMaxRedirects || *target != *home) {
+        const auto target = retry ? url_origin(out.redirect_url) : std::nullopt;
+        if (!target || sends >= max_sends || *target != *home) {
           return ClientError{ErrorKind::http_status, "HTTP " + std::to_string(out.status),
                              std::nullopt, status_field(out.status)};
         }
@@ -175,7 +144,7 @@ Result<Json> http_request(Client& client, HttpMethod method, std::string_view pa
         }
         continue;
       }
-      return reply_result(out.status, out.body, rule);
+      return reply_result(out.status, out.body);
     }
   }
   return ClientError{ErrorKind::network, network_error_text(last_error)};

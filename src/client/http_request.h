@@ -1,7 +1,8 @@
 #pragma once
 // The one way every web API request goes: URL from the web origin and a path, the fixed header
 // set, an optional JSON body, the reply as JSON, and every failure as a ClientError. A request
-// that only reads may be sent up to three times; one that may change game state, once.
+// that only reads goes on the wire up to three times, its redirects counted; one that may
+// change game state, once.
 
 #include <cstdint>
 #include <optional>
@@ -23,7 +24,8 @@ enum class HttpMethod : std::uint8_t { get, post };
 
 // How often a request may go on the wire.
 enum class SendRule : std::uint8_t {
-  // It only reads: sent up to three times, back to back, while the network fails.
+  // It only reads: sent up to three times, back to back, while the network fails; each redirect
+  // it follows to the origin takes one of the three.
   read,
   // It may change game state: sent once, and a reply lost after sending is a lost write.
   write,
@@ -35,10 +37,10 @@ Result<Json> http_request(Client& client, HttpMethod method, std::string_view pa
                           const std::optional<Json>& body, const std::optional<std::string>& token,
                           SendRule rule);
 
-// The result of a reply read whole: below 400 its JSON (null for an empty body, an error for a
-// body that is not JSON), else the ClientError built from its "message" and "code". A body
-// nested past the cap fails with a network text: too deep for a read, a lost write for a write.
-Result<Json> reply_result(long status, std::string_view body, SendRule rule = SendRule::read);
+// The result of a reply read whole, its body read as a browser reads it: below 400 its JSON
+// (null for an empty body, an error for a body that is not JSON), else the ClientError built
+// from its "message" and "code". A body nested past the cap fails as a reply too deep to read.
+Result<Json> reply_result(long status, std::string_view body);
 
 // The ClientError of a reply with status 400 or more, from its parsed body (null if not JSON).
 ClientError error_reply(long status, const Json& body);

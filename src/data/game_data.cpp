@@ -5,6 +5,7 @@
 #include <string>
 
 #include "data/embedded.h"
+#include "data/json_reader.h"
 #include "data/utf8.h"
 
 OMRA_DECLARE_BLOB(dodere_data)

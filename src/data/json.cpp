@@ -1,44 +1,6 @@
 #include "data/json.h"
 
 namespace omra {
-namespace {
-
-// Deepest bracket nesting outside strings, stopping early past the limit.
-bool depth_within(std::string_view text, std::size_t max_depth) {
-  std::size_t depth = 0;
-  bool in_string = false;
-  bool escaped = false;
-  for (const char c : text) {
-    if (in_string) {
-      if (escaped) {
-        escaped = false;
-      } else if (c == '\\') {
-        escaped = true;
-      } else if (c == '"') {
-        in_string = false;
-      }
-      continue;
-    }
-    switch (c) {
-      case '"':
-        in_string = true;
-        break;
-      case '[':
-      case '{':
-        if (++depth > max_depth) return false;
-        break;
-      case ']':
-      case '}':
-        if (depth > 0) --depth;
-        break;
-      default:
-        break;
-    }
-  }
-  return true;
-}
-
-}  // namespace
 
 const Json& null_json() {
   static const Json* const kNull = new Json(nullptr);
@@ -58,20 +20,6 @@ const Json& empty_json_array() {
 const JsonPtr& empty_json_doc() {
   static const JsonPtr* const kDoc = new JsonPtr(std::make_shared<const Json>(Json::object()));
   return *kDoc;
-}
-
-bool json_too_deep(std::string_view text, std::size_t max_depth) {
-  return !depth_within(text, max_depth);
-}
-
-Expected<Json, JsonParseError> parse_json(std::string_view text, std::size_t max_depth) {
-  if (!depth_within(text, max_depth))
-    return JsonParseError{"JSON nested deeper than " + std::to_string(max_depth) + " levels"};
-  try {
-    return Json::parse(text.begin(), text.end());
-  } catch (const Json::exception& e) {
-    return JsonParseError{e.what()};
-  }
 }
 
 std::string dump_json(const Json& v) {

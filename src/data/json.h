@@ -1,5 +1,6 @@
 #pragma once
-// The program's JSON value, its parsing and writing, and the strict equality of its numbers.
+// The program's JSON value, its writing, and the strict equality of its numbers; reading JSON
+// text is data/json_reader.h.
 
 #include <cstddef>
 #include <memory>
@@ -9,8 +10,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "data/expected.h"
-
 namespace omra {
 
 // Objects keep their members in a std::map, so they are iterated and written in key order.
@@ -18,20 +17,6 @@ using Json = nlohmann::json;
 
 // An immutable published document (player, rule tables); a change builds a new one.
 using JsonPtr = std::shared_ptr<const Json>;
-
-inline constexpr std::size_t kMaxJsonDepth = 512;
-
-struct JsonParseError {
-  std::string message;
-};
-
-// Parses one JSON value (white space around it allowed). Nesting deeper than max_depth is
-// refused before the parser sees it, so hostile input cannot exhaust the stack later.
-Expected<Json, JsonParseError> parse_json(std::string_view text,
-                                          std::size_t max_depth = kMaxJsonDepth);
-
-// True when brackets outside strings nest deeper than max_depth.
-bool json_too_deep(std::string_view text, std::size_t max_depth = kMaxJsonDepth);
 
 // Compact form; invalid UTF-8 in strings is replaced, never thrown.
 std::string dump_json(const Json& v);

@@ -22,6 +22,11 @@ struct Utf8Char {
 // Decodes the code point that starts at byte `at` (which must be below s.size()).
 Utf8Char decode_utf8(std::string_view s, std::size_t at);
 
+// The length of the ill-formed sequence at byte `at` (where decode_utf8 gives length 0) that one
+// U+FFFD stands for when bytes are decoded as a browser does: the longest start of a
+// well-formed sequence found there, else the one byte.
+std::size_t utf8_maximal_subpart(std::string_view s, std::size_t at);
+
 // Appends the UTF-8 form of a code point (at most U+10FFFF).
 void append_utf8(std::string& out, char32_t cp);
 

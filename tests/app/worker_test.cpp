@@ -5,6 +5,7 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <limits>
 #include <string>
 #include <thread>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "app/records/account.h"
 #include "app/records/auto_ctx.h"
 #include "app/records/log.h"
+#include "client/client.h"
 #include "client/commands.h"
 #include "data/json_fields.h"
 #include "tests/support/eventually.h"
@@ -213,6 +215,47 @@ TEST_F(WorkerFixture, StopDuringLoginKeepsTheSessionButRunsNoRound) {
   ASSERT_TRUE(eventually([&] { return !account->worker_alive.load(); }));
   EXPECT_EQ(account->round_counter.load(), 0u);
   EXPECT_TRUE(account_has_client(*account));
+}
+
+// Replies are read as the game's own browser client reads them: bytes that are not UTF-8 and a
+// lone surrogate in a name become U+FFFD, a figure past the double range saturates, and the
+// account logs in and goes on with its rounds.
+TEST_F(WorkerFixture, BadBytesAndHugeFiguresInRepliesKeepTheRoundsGoing) {
+  std::string player = dump_json(FakeGameServer::default_player());
+  const auto replace = [&](const std::string& from, const std::string& to) {
+    const std::size_t at = player.find(from);
+    ASSERT_NE(at, std::string::npos) << from;
+    player.replace(at, from.size(), to);
+  };
+  replace("Triều Ca", "Tri\xff\xc3 Ca");
+  replace("Khương Tử Nha", "Khương \\ud800Tử Nha");
+  replace("\"food\":50000", "\"food\":1e400");
+  replace("\"gold\":1500", "\"gold\":-1e400");
+  const auto raw = [](const std::string& text) {
+    return FakeReply::text(text, 200, "application/json");
+  };
+  server.script(test::role_path("ticket_exchange"),
+                raw(R"({"token": "t", "snap": "s1.1", "player": )" + player + "}"));
+  server.script(test::role_path("player"), raw(R"({"snap": "s1.2", "player": )" + player + "}"));
+  server.script("overview_state", raw("{\"ok\": true, \"result\": {\"ten\": \"\xed\xa0\x80\"}}"));
+  start_auto(log, loop_min, account, plan, options());
+  ASSERT_TRUE(eventually([&] { return lines_with("✔ Vòng 2 xong").size() == 1; }));
+  stop_and_wait();
+  EXPECT_TRUE(lines_with("Phản hồi").empty());
+  EXPECT_TRUE(lines_with("✖").empty());
+  EXPECT_GE(server.count(test::role_path("player")), 4u);
+
+  const std::shared_ptr<Client> client = account_client(*account);
+  ASSERT_TRUE(client);
+  const JsonPtr p = cached_player(*client);
+  ASSERT_TRUE(p);
+  EXPECT_EQ(json_string(json_element(json_member(*p, "cities"), 0), "name"), "Tri\uFFFD\uFFFD Ca");
+  EXPECT_EQ(json_string(json_element(json_member(*p, "generals"), 0), "name"),
+            "Khương \uFFFDTử Nha");
+  const Json& resources = json_member(*p, "resources");
+  EXPECT_EQ(resources["food"], Json(std::numeric_limits<double>::max()));
+  EXPECT_EQ(json_i64(resources, "food"), std::numeric_limits<std::int64_t>::max());
+  EXPECT_EQ(json_i64(resources, "gold"), std::numeric_limits<std::int64_t>::min());
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 
 #include "client/http_request.h"
@@ -50,15 +51,49 @@ TEST(ClientError, SuccessBodies) {
     EXPECT_EQ(r.error(), (ClientError{ErrorKind::not_json, "Phản hồi không phải JSON (HTTP 200)",
                                       std::nullopt, 200}));
   }
-  // Nesting past the cap fails like an over-size body, whatever the status, never a crash.
+  // Nesting past the cap is a reply that cannot be read, whatever the status, never a crash
+  // nor a network failure.
   const std::string deep = std::string(600, '[') + std::string(600, ']');
-  const ClientError too_deep{ErrorKind::too_deep, "Lỗi mạng: JSON lồng quá 512 tầng"};
-  EXPECT_EQ(reply_result(200, deep).error(), too_deep);
-  EXPECT_EQ(reply_result(500, deep).error(), too_deep);
-  EXPECT_EQ(reply_result(200, deep, SendRule::write).error(),
-            (ClientError{ErrorKind::lost_write, lost_write_text("JSON lồng quá 512 tầng")}));
-  const std::string ok_depth = std::string(500, '[') + std::string(500, ']');
+  EXPECT_EQ(reply_result(200, deep).error(),
+            (ClientError{ErrorKind::too_deep, "Phản hồi lồng quá 512 tầng (HTTP 200)", std::nullopt,
+                         200}));
+  EXPECT_EQ(reply_result(500, deep).error(),
+            (ClientError{ErrorKind::too_deep, "Phản hồi lồng quá 512 tầng (HTTP 500)", std::nullopt,
+                         500}));
+  const std::string ok_depth = std::string(512, '[') + std::string(512, ']');
   EXPECT_TRUE(reply_result(200, ok_depth));
+}
+
+// A reply is read as the game's own page reads it: what a browser makes of a bad byte, a lone
+// surrogate or a figure past the double range, the reply carries, and the call succeeds.
+TEST(ClientError, SuccessBodiesReadAsABrowserReadsThem) {
+  const double max = std::numeric_limits<double>::max();
+  struct Case {
+    std::string body;
+    Json value;
+  };
+  const Case cases[] = {
+      {"{\"name\": \"Tri\xff\xfe Ca\"}", {{"name", "Tri\uFFFD\uFFFD Ca"}}},
+      {"{\"name\": \"a\xed\xa0\x80"
+       "b\"}",
+       {{"name", "a\uFFFD\uFFFD\uFFFDb"}}},
+      {R"({"name": "a\ud800b"})", {{"name", "a\uFFFDb"}}},
+      {R"({"name": "\udc00\ud83d\ude00"})", {{"name", "\uFFFD\U0001F600"}}},
+      {R"({"food": 1e400, "debt": -1e400, "dust": 1e-400})",
+       {{"food", max}, {"debt", -max}, {"dust", 0.0}}},
+      {R"({"id": 1, "id": 2})", {{"id", 2u}}},
+  };
+  for (const Case& c : cases) {
+    const auto r = reply_result(200, c.body);
+    ASSERT_TRUE(r) << c.body << ": " << r.error().message;
+    EXPECT_TRUE(json_equal(*r, c.value)) << c.body << " → " << dump_json(*r);
+    // The value is valid UTF-8 through and through: it is written without replacing.
+    EXPECT_NO_THROW((void)r->dump());
+  }
+  // An error reply's message is read the same way.
+  const auto refused = reply_result(400, "{\"message\": \"kh\xf4ng\"}");
+  ASSERT_FALSE(refused);
+  EXPECT_EQ(refused.error().message, "kh\uFFFDng");
 }
 
 TEST(ClientError, NetworkTexts) {

@@ -105,6 +105,16 @@ TEST(Endpoints, BadOverridesAreRefused) {
         R"({"commands": {"heal": 3}})"}) {
     EXPECT_FALSE(merge_endpoints(base, text)) << text;
   }
+  // A control character would cut or bend every URL made from the origin.
+  for (const char* origin :
+       {R"(http://127.0.0.1:8\u0000)", R"(http://127.0.0.1:8\u0000/x)",
+        R"(https://x.example\u0000)", R"(https://x\u0001.example)", R"(https://x.example\u001f)",
+        R"(https://x.example\u007f)", R"(https://x.example\u0085)", R"(https://x.exa\u009bmple)"}) {
+    const auto merged = merge_endpoints(base, std::string(R"({"web_origin": ")") + origin + "\"}");
+    ASSERT_FALSE(merged) << origin;
+    EXPECT_EQ(merged.error().message, "\"web_origin\" không được chứa ký tự điều khiển") << origin;
+  }
+  EXPECT_TRUE(merge_endpoints(base, R"({"web_origin": "https://tr\u00e1m.example"})"));
   EXPECT_FALSE(parse_endpoints(R"({"paths": {}, "commands": {}})")) << "no origin";
 }
 
@@ -126,9 +136,15 @@ TEST(Endpoints, OverrideFileProblemsAreReportedAndIgnored) {
     std::vector<std::string> reasons;
   };
   const Case cases[] = {
-      {"{\"web_origin\": ", {"Tệp endpoints không phải JSON: "}},
+      // Where and what, never the text there.
+      {"{\"web_origin\": ",
+       {"Tệp endpoints không phải JSON: văn bản hết giữa chừng ở dòng 1, cột 16"}},
+      {"{\n  \"web_origin\": \"https://bí-mật.example",
+       {"Tệp endpoints không phải JSON: chuỗi không có dấu \" đóng ở dòng 2, cột 17"}},
       {"[]", {"Tệp endpoints phải là một đối tượng JSON"}},
       {R"({"paths": {"player": 12}})", {"\"paths\" → \"player\" phải là một chuỗi khác rỗng"}},
+      {R"({"web_origin": "http://127.0.0.1:9\u0000"})",
+       {"\"web_origin\" không được chứa ký tự điều khiển"}},
       {R"({"web_origin": "ftp://x.example", "paths": {"player": "p", "command": "/c"},
            "commands": []})",
        {"\"web_origin\" phải có dạng https://tên-máy (không có \"/\" ở cuối)",
@@ -143,8 +159,10 @@ TEST(Endpoints, OverrideFileProblemsAreReportedAndIgnored) {
     EXPECT_EQ(e.paths, base.paths);
     EXPECT_EQ(e.commands, base.commands);
     ASSERT_EQ(problems.size(), c.reasons.size());
-    for (std::size_t i = 0; i < problems.size(); ++i)
+    for (std::size_t i = 0; i < problems.size(); ++i) {
       EXPECT_EQ(problems[i].rfind(named + c.reasons[i], 0), 0u) << problems[i];
+      EXPECT_EQ(problems[i].find("mật"), std::string::npos) << problems[i];
+    }
   }
 
   { std::ofstream(path) << R"({"web_origin": "http://127.0.0.1:9"})"; }

@@ -206,24 +206,29 @@ TEST_F(HttpRequest, OverCapBodiesFail) {
   EXPECT_TRUE(
       http_request(*c, HttpMethod::get, "/fits", std::nullopt, std::nullopt, SendRule::read));
 
-  // Nesting far past the limit is refused before the parser could exhaust the stack, and
-  // fails as a network error like an over-size body: a read once, a write with the lost text.
+  // Nesting far past the limit is refused before it could exhaust the stack: a reply that
+  // came but cannot be read, never resent, for a read as for a write.
   const std::string deep = std::string(200000, '[') + std::string(200000, ']');
   server_.script("/deep", FakeReply::text(deep, 200, "application/json"));
   server_.script("/deep_error", FakeReply::text(deep, 500, "application/json"));
+  const ClientError too_deep{ErrorKind::too_deep, "Phản hồi lồng quá 512 tầng (HTTP 200)",
+                             std::nullopt, 200};
   const auto d =
       http_request(*c, HttpMethod::get, "/deep", std::nullopt, std::nullopt, SendRule::read);
   ASSERT_FALSE(d);
-  EXPECT_EQ(d.error(), (ClientError{ErrorKind::too_deep, "Lỗi mạng: JSON lồng quá 512 tầng"}));
+  EXPECT_EQ(d.error(), too_deep);
   EXPECT_EQ(server_.count("/deep"), 1u);
   const auto de =
       http_request(*c, HttpMethod::get, "/deep_error", std::nullopt, std::nullopt, SendRule::read);
   ASSERT_FALSE(de);
-  EXPECT_EQ(de.error(), (ClientError{ErrorKind::too_deep, "Lỗi mạng: JSON lồng quá 512 tầng"}));
+  EXPECT_EQ(de.error(), (ClientError{ErrorKind::too_deep, "Phản hồi lồng quá 512 tầng (HTTP 500)",
+                                     std::nullopt, 500}));
+  EXPECT_EQ(server_.count("/deep_error"), 1u);
   const auto dw =
       http_request(*c, HttpMethod::post, "/deep", Json::object(), std::nullopt, SendRule::write);
   ASSERT_FALSE(dw);
-  EXPECT_EQ(dw.error().kind, ErrorKind::lost_write) << dw.error().message;
+  EXPECT_EQ(dw.error(), too_deep);
+  EXPECT_EQ(server_.count("/deep"), 2u);
 }
 
 // libcurl takes a header line of at most 100 KiB; the agent holds the whole header block to the
@@ -290,7 +295,6 @@ TEST_F(HttpRequest, EachFailureReadsAsItsKindSays) {
                  FakeReply::text(std::string((1 << 20) + 10, ' '), 200, "application/json"));
   server_.script("/header", big_header);
   server_.script("/headers", many_headers);
-  server_.script("/deep", FakeReply::text(std::string(2000, '['), 200, "application/json"));
   server_.script("mail_claim_all", FakeReply::drop());
 
   const auto read = [](Client& on, const char* path) {
@@ -341,8 +345,6 @@ TEST_F(HttpRequest, EachFailureReadsAsItsKindSays) {
        "Lỗi mạng: tiêu đề phản hồi vượt quá 102400 byte"},
       {"a write with headers past the cap", write(*c, "/header"), ErrorKind::lost_write,
        lost + "tiêu đề phản hồi vượt quá 102400 byte" + not_resent},
-      {"a write nested past the cap", write(*c, "/deep"), ErrorKind::lost_write,
-       lost + "JSON lồng quá 512 tầng" + not_resent},
       {"plain http to another machine", read(*elsewhere, "/r"), ErrorKind::bad_setting,
        "Lỗi mạng: chỉ cho phép https:// (http:// chỉ với máy cục bộ)"},
       {"a read to an untrusted certificate", read(*untrusting, "/r"), ErrorKind::network,
@@ -389,7 +391,53 @@ TEST_F(HttpRequest, RedirectsStayOnTheOrigin) {
       http_request(*c, HttpMethod::get, "/loop", std::nullopt, std::nullopt, SendRule::read);
   ASSERT_FALSE(loop);
   EXPECT_EQ(loop.error(), (ClientError{ErrorKind::http_status, "HTTP 302", std::nullopt, 302}));
-  EXPECT_EQ(server_.count("/loop"), 6u);
+  EXPECT_EQ(server_.count("/loop"), 3u);
+}
+
+// A read goes on the wire at most three times in all: the request, its resends and the
+// redirects it follows. A chain longer than that ends with the status of the redirect it stops
+// at; a network failure after a redirect is resent from the start while sends are left.
+TEST_F(HttpRequest, RedirectsCountAsSends) {
+  server_.script("/self", FakeReply::redirect(307, "/self"));
+  server_.script("/a1", FakeReply::redirect(302, "/end"));
+  server_.script("/b1", FakeReply::redirect(302, "/b2"));
+  server_.script("/b2", FakeReply::redirect(302, "/end"));
+  server_.script("/c1", FakeReply::redirect(308, "/c2"));
+  server_.script("/c2", FakeReply::redirect(308, "/c3"));
+  server_.script("/c3", FakeReply::redirect(308, "/end"));
+  server_.script("/d1", FakeReply::redirect(302, "/lost"));
+  server_.script("/lost", FakeReply::drop());
+  server_.script_sequence("/e1", {FakeReply::drop(), FakeReply::redirect(302, "/end")});
+  server_.script("/end", FakeReply::json({{"arrived", true}}));
+  struct Case {
+    const char* path;
+    std::optional<std::uint16_t> failed_with;  // nullopt: arrives at /end
+    std::vector<std::string> sent;             // paths in the order they reached the server
+  };
+  const Case cases[] = {
+      {"/self", 307, {"/self", "/self", "/self"}},   {"/a1", std::nullopt, {"/a1", "/end"}},
+      {"/b1", std::nullopt, {"/b1", "/b2", "/end"}}, {"/c1", 308, {"/c1", "/c2", "/c3"}},
+      {"/d1", 302, {"/d1", "/lost", "/d1"}},         {"/e1", std::nullopt, {"/e1", "/e1", "/end"}},
+  };
+  const auto c = client();
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.path);
+    server_.clear_requests();
+    const auto r =
+        http_request(*c, HttpMethod::get, k.path, std::nullopt, std::nullopt, SendRule::read);
+    std::vector<std::string> sent;
+    for (const auto& request : server_.requests()) sent.push_back(request.path);
+    EXPECT_EQ(sent, k.sent);
+    if (!k.failed_with) {
+      ASSERT_TRUE(r) << r.error().message;
+      EXPECT_EQ(*r, Json({{"arrived", true}}));
+      continue;
+    }
+    ASSERT_FALSE(r);
+    EXPECT_EQ(r.error(),
+              (ClientError{ErrorKind::http_status, "HTTP " + std::to_string(*k.failed_with),
+                           std::nullopt, *k.failed_with}));
+  }
 }
 
 TEST(HttpOrigin, PlainHttpOnlyForLoopback) {

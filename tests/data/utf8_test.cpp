@@ -61,6 +61,46 @@ TEST(Utf8, DecodesOneCodePointAtAnOffset) {
   }
 }
 
+// The bytes one U+FFFD stands for where a browser decodes: the longest start of a well-formed
+// sequence, else one byte.
+TEST(Utf8, MaximalSubpartOfAnIllFormedSequence) {
+  struct Case {
+    std::string_view bytes;
+    std::size_t len;
+  };
+  const Case cases[] = {
+      {"\x80", 1},
+      {"\xbf\x80", 1},
+      {"\xc0\x80", 1},
+      {"\xc1\xbf", 1},
+      {"\xc3", 1},
+      {"\xc3"
+       "a",
+       1},
+      {"\xe0\x80\x80", 1},
+      {"\xe0\xa0", 2},
+      {"\xe1\x80", 2},
+      {"\xe1\x80"
+       "a",
+       2},
+      {"\xed\xa0\x80", 1},
+      {"\xed\x9f", 2},
+      {"\xf0\x8f\x80", 1},
+      {"\xf0\x9f\x98", 3},
+      {"\xf0\x9f\x98"
+       "a",
+       3},
+      {"\xf4\x90\x80", 1},
+      {"\xf4\x8f\xbf", 3},
+      {"\xf5\x80\x80\x80", 1},
+      {"\xff", 1},
+  };
+  for (const Case& c : cases) {
+    ASSERT_EQ(decode_utf8(c.bytes, 0).len, 0u);
+    EXPECT_EQ(utf8_maximal_subpart(c.bytes, 0), c.len) << testing::PrintToString(c.bytes);
+  }
+}
+
 TEST(Utf8, TrimsUnicodeSpaceAndKeepsMalformedBytes) {
   EXPECT_EQ(trim_unicode_space(" \u3000 Tr\u01b0\u1eddng\u00a0 \t"), "Tr\u01b0\u1eddng");
   EXPECT_EQ(trim_unicode_space("\u2028 \u205f"), "");

@@ -8,6 +8,7 @@
 
 #include "app/records/accounts_file.h"
 #include "data/json.h"
+#include "data/json_reader.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -28,14 +29,15 @@ omra::AccountsStore& store() {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
-  const auto root = omra::parse_json(text);
+  const auto root = omra::parse_json(text, omra::JsonReading::unique_keys);
   // A file of another shape is kept aside unread, as one that does not parse.
   if (!root || !omra::check_accounts_shape(*root)) return 0;
   const omra::LoadedAccounts first = omra::accounts_from_json(*root, store());
   const auto doc =
       omra::accounts_document(first.accounts, first.loop_min, first.auto_on_open, store().keys);
   if (!doc) __builtin_trap();
-  const auto reread = omra::parse_json(omra::dump_json_pretty(*doc));
+  const auto reread =
+      omra::parse_json(omra::dump_json_pretty(*doc), omra::JsonReading::unique_keys);
   if (!reread) __builtin_trap();
   const omra::LoadedAccounts second = omra::accounts_from_json(*reread, store());
   if (second.accounts.size() != first.accounts.size() || second.loop_min != first.loop_min ||

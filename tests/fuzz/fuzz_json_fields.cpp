@@ -5,6 +5,7 @@
 
 #include "data/json.h"
 #include "data/json_fields.h"
+#include "data/json_reader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);

@@ -6,6 +6,7 @@
 
 #include "chat/ws_frame.h"
 #include "data/json.h"
+#include "data/json_reader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;

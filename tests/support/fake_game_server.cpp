@@ -12,6 +12,7 @@
 #include <cstdlib>
 
 #include "data/json_fields.h"
+#include "data/json_reader.h"
 #include "tests/support/descriptors.h"
 #include "tests/support/test_authority.h"
 

@@ -11,6 +11,7 @@
 #include <mutex>
 #include <sstream>
 
+#include "data/json_reader.h"
 #include "tests/support/fake_game_server.h"
 
 namespace {

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "data/json.h"
+#include "data/json_reader.h"
 
 namespace omra::test {
 

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "data/json_reader.h"
+
 namespace omra {
 namespace {
 

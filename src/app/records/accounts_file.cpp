@@ -18,6 +18,7 @@
 #include "app/records/log.h"
 #include "app/records/settings_defaults.h"
 #include "data/json_fields.h"
+#include "data/json_reader.h"
 #include "data/regular_file.h"
 #include "data/saturating.h"
 #include "data/utc_offset.h"
@@ -213,7 +214,10 @@ LoadedAccounts load_accounts(const AccountsStore& store, const std::shared_ptr<L
       log_line(log, std::nullopt, "✖ Không đọc được accounts.json: " + reason);
       return accounts_from_json(Json::object(), store);
     case FileReadOutcome::ok:
-      if (Expected<Json, JsonParseError> parsed = parse_json(read.text); !parsed) {
+      // A key given twice would lose its first value without a word, and with the next save
+      // for good: damage like any other.
+      if (Expected<Json, JsonParseError> parsed = parse_json(read.text, JsonReading::unique_keys);
+          !parsed) {
         reason = std::move(parsed).error().message;
       } else if (Expected<void, std::string> shape = check_accounts_shape(*parsed); !shape) {
         // Another shape would load as no account, and the next save would write that.

@@ -66,8 +66,9 @@ Expected<void, std::string> check_accounts_shape(const Json& root);
 
 // Reads the file, first removing leftover temporary files of unfinished saves. Missing:
 // nothing, silently. Not a regular file (a FIFO, a device): one untagged line, left where it
-// is. Unreadable, larger than the cap, not JSON or of another shape: the file is renamed aside
-// to accounts.json.invalid-<YYYYmmdd-HHMMSS> and one untagged line says so.
+// is. Unreadable, larger than the cap, not JSON (a key given twice in one object counts) or of
+// another shape: the file is renamed aside to accounts.json.invalid-<YYYYmmdd-HHMMSS> and one
+// untagged line says so, naming where the text goes wrong but quoting none of it.
 // Either way the program goes on with what loaded.
 LoadedAccounts load_accounts(const AccountsStore& store, const std::shared_ptr<LogSink>& log);
 

@@ -12,6 +12,7 @@
 #include "app/records/log.h"
 #include "app/records/settings_defaults.h"
 #include "tests/app/records/test_keys.h"
+#include "tests/support/file_text.h"
 #include "tests/support/temp_dir.h"
 
 namespace omra {
@@ -273,6 +274,63 @@ std::vector<std::string> siblings(const test::TempDir& dir, const std::string& p
   }
   std::sort(out.begin(), out.end());
   return out;
+}
+
+// Damage inside a password, or a key given twice, is handled as any damage: the file is kept
+// aside byte for byte before a save could drop an account. Its one line says where and what
+// went wrong and quotes nothing of the file, on standard output as in the store.
+TEST_F(AccountsFile, DamagedFilesAreKeptAsideAndTheirLineQuotesNoPassword) {
+  const std::string secret = "Hoa-Sen-2024-bi-mat";
+  const std::string unclosed = "chuỗi không có dấu \" đóng";
+  struct Case {
+    const char* what;
+    std::string text;
+    std::string reason;
+  };
+  const Case cases[] = {
+      {"cut inside a password", R"({"accounts": [{"user": "an", "password": "Hoa-Sen-2024)",
+       unclosed + " ở dòng 1, cột 42"},
+      {"an invalid byte in a password",
+       R"({"accounts": [{"user": "an", "password": "Hoa-Sen-)"
+       "\xff"
+       R"(2024-bi-mat"}]})",
+       "byte không phải UTF-8 ở dòng 1, cột 51"},
+      {"a lone surrogate in a password",
+       "{\n  \"accounts\": [\n    {\"user\": \"an\", \"password\": \"Hoa-Sen-\\ud800-bi-mat\"}\n"
+       "  ]\n}",
+       "nửa cặp UTF-16 đứng lẻ ở dòng 3, cột 41"},
+      {"\"accounts\" twice",
+       R"({"accounts": [{"user": "an", "password": "Hoa-Sen-2024-bi-mat"}], "accounts": [{"user": "binh", "password": "khac"}]})",
+       "khoá \"accounts\" lặp lại ở dòng 1, cột 67"},
+      // The column counts characters, not bytes.
+      {"\"user\" twice in one account",
+       R"({"accounts": [{"user": "Đặng", "password": "Hoa-Sen-2024-bi-mat", "user": "Đặng Văn"}]})",
+       "khoá \"user\" lặp lại ở dòng 1, cột 67"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const std::string& name : siblings(dir, "accounts.json"))
+      std::filesystem::remove(dir / name);
+    const int out = test::private_file();
+    log = make_log_sink(out);
+    const LoadedAccounts l = load_text(c.text);
+    EXPECT_TRUE(l.accounts.empty());
+    const std::vector<std::string> kept = siblings(dir, "accounts.json.invalid-");
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(dir.read(kept[0]), c.text);
+    EXPECT_FALSE(std::filesystem::exists(dir / "accounts.json"));
+    ASSERT_EQ(lines().size(), 1u);
+    EXPECT_EQ(lines()[0], "✖ Không đọc được accounts.json: " + c.reason +
+                              " — đã giữ lại bản cũ tại " + (dir / kept[0]).string());
+    const std::string printed = test::file_text(out);
+    ::close(out);
+    EXPECT_EQ(printed, log->snapshot()[0].line + "\n");
+    for (const std::string& part : {secret, std::string("Hoa-Sen"), std::string("bi-mat")})
+      EXPECT_EQ(printed.find(part), std::string::npos) << printed;
+    // A save writes the list that loaded beside the kept copy, never over it.
+    ASSERT_TRUE(save(l));
+    EXPECT_EQ(dir.read(kept[0]), c.text);
+  }
 }
 
 TEST_F(AccountsFile, ShapesAndKindsNeverLoseAccounts) {
