@@ -102,7 +102,7 @@ void registration_window(AppState& app) {
 void update(AppState& app, FrameContext& frame, const SettingsStep& settings_window) {
   frame.request_repaint_after(kRepaintEverySeconds);
   if (app.log) {
-    const std::uint64_t appended = app.log->appended.get();
+    const std::uint64_t appended = app.log->appended();
     if (appended != app.log_lines_drawn) frame.request_repaint_after(0);
     app.log_lines_drawn = appended;
   }
