@@ -13,7 +13,7 @@ namespace omra {
 namespace {
 
 std::string own_name(const Account& account) {
-  const JsonPtr player = account.player.get();
+  const JsonPtr player = account_player(account);
   if (player) return json_string(*player, "name");
   return account.user;
 }
@@ -62,7 +62,7 @@ std::optional<std::string> wanted_chat_key(const std::shared_ptr<Account>& selec
 std::optional<ChatSession> read_chat_session(const std::shared_ptr<Account>& selected) {
   if (!selected) return std::nullopt;
   // Account session lock, then the client's own; each client read is a short lock of its own.
-  return selected->session.with([](const AccountSession& s) -> std::optional<ChatSession> {
+  return selected->read_session([](const AccountSession& s) -> std::optional<ChatSession> {
     if (!s.client) return std::nullopt;
     ChatSession out;
     out.prefix = s.client->session.with([](const ClientSession& c) { return c.prefix; });

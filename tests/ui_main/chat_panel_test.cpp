@@ -10,6 +10,7 @@
 #include "app/records/account.h"
 #include "app/records/log.h"
 #include "client/client.h"
+#include "tests/support/account_player.h"
 #include "tests/ui_main/toolkit/drawn_glyphs.h"
 #include "tests/ui_main/toolkit/headless_ui.h"
 #include "tests/ui_main/ui_test_support.h"
@@ -68,13 +69,13 @@ TEST_F(ChatSendFixture, SendsWithEchoAndClearsTheField) {
 }
 
 TEST_F(ChatSendFixture, OwnNameFromThePlayerDocument) {
-  app->accounts[0]->player.set(std::make_shared<const Json>(Json{{"name", "Lý Long"}}));
+  test::put_player(*app->accounts[0], std::make_shared<const Json>(Json{{"name", "Lý Long"}}));
   app->chat_input = "@Bo hi";
   press(t0);
   ASSERT_EQ(app->chat_history.size(), 1u);
   EXPECT_EQ(app->chat_history[0]["from"], "Lý Long");
   EXPECT_EQ(app->chat_history[0]["to"], "Bo");
-  app->accounts[0]->player.set(std::make_shared<const Json>(Json::object()));
+  test::put_player(*app->accounts[0], std::make_shared<const Json>(Json::object()));
   app->chat_input = "x";
   press(t0 + milliseconds(5000));
   EXPECT_EQ(app->chat_history[1]["from"], "");

@@ -9,6 +9,7 @@
 #include "client/client.h"
 #include "client/endpoints.h"
 #include "data/json_fields.h"
+#include "tests/support/account_player.h"
 #include "tests/ui_main/toolkit/headless_ui.h"
 #include "ui_main/run_controls.h"
 #include "ui_test_support.h"
@@ -284,8 +285,9 @@ TEST_F(Window, RunsTheSettingsStepHandedIn) {
 }
 
 TEST_F(Window, OverviewWithADocument) {
-  app->accounts[0]->player.set(std::make_shared<const Json>(
-      Json::parse(R"({"name":"Lý","cities":[{"soldiers":[{"soldierId":1000,"count":5}]}]})")));
+  test::put_player(*app->accounts[0],
+                   std::make_shared<const Json>(Json::parse(
+                       R"({"name":"Lý","cities":[{"soldiers":[{"soldierId":1000,"count":5}]}]})")));
   for (int i = 0; i < 700; ++i) log_line(app->log, std::nullopt, "dòng " + std::to_string(i));
   ui.settle(body());
   EXPECT_FALSE(ui.items("Cá nhân").empty());
@@ -298,7 +300,8 @@ TEST(WindowSize, TheOverviewStaysReachableAtTheSmallestSize) {
     SCOPED_TRACE(display.x);
     test::HeadlessUi ui(true, display);
     std::unique_ptr<AppState> app = app_with({{"an", "s1"}});
-    app->accounts[0]->player.set(std::make_shared<const Json>(Json::parse(R"({"name":"Lý"})")));
+    test::put_player(*app->accounts[0],
+                     std::make_shared<const Json>(Json::parse(R"({"name":"Lý"})")));
     const auto body = [&] {
       FrameContext fc;
       update(*app, fc);
