@@ -370,10 +370,11 @@ TEST_F(Window, ChatLinkFollowsTheSelectedLoginAndStopsOnLogout) {
   auto client = new_client();
   // No token: the logout job sends nothing.
   client->session.with([](ClientSession& s) { s.prefix = "/s1"; });
-  ASSERT_TRUE(store_session(*a, session_generation(*a), client, nullptr));
+  const auto stamp = store_session(*a, session_generation(*a), client, nullptr);
+  ASSERT_TRUE(stamp);
   frame();
   ASSERT_TRUE(app->chat_link);
-  EXPECT_EQ(app->chat_link_key, std::optional<std::string>("an@s1"));
+  EXPECT_EQ(app->chat_link_key, (ChatLinkKey{"an@s1", *stamp}));
   const auto stop = app->chat_link->stop;
   const auto status = app->chat_link->chat_status;
   app->chat_history.push_back(Json{{"ch", "world"}, {"text", "xin chào"}});
