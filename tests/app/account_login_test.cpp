@@ -4,6 +4,7 @@
 
 #include "app/records/auto_ctx.h"
 #include "jobs_fixture.h"
+#include "tests/support/client_error_printer.h"
 
 namespace omra {
 namespace {

@@ -10,6 +10,7 @@
 
 #include "data/json.h"
 #include "tests/chat/chat_peers.h"
+#include "tests/support/client_error_printer.h"
 
 namespace omra {
 namespace {

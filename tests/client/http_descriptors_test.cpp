@@ -18,6 +18,7 @@
 #include "client/client.h"
 #include "client/http_request.h"
 #include "client/login.h"
+#include "tests/support/client_error_printer.h"
 #include "tests/support/descriptors.h"
 #include "tests/support/eventually.h"
 #include "tests/support/fake_game_server.h"
