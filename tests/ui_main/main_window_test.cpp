@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 #include <imgui_internal.h>
 
+#include <algorithm>
+
 #include "client/client.h"
 #include "client/endpoints.h"
 #include "data/json_fields.h"
@@ -268,7 +270,15 @@ TEST_F(Window, AutoStartCheckBox) {
   EXPECT_TRUE(app->auto_on_open);
   frame();
   EXPECT_TRUE(app->auto_started);
+  // Each account's worker has logged it in and run its first round, and now waits out the
+  // interval: still running.
+  EXPECT_TRUE(test::wait_until([&] {
+    return std::all_of(app->accounts.begin(), app->accounts.end(),
+                       [](const auto& a) { return a->round_counter.load() > 0; }) &&
+           test::count_lines_containing(*app, "] ✔ Vòng 1 xong") == 3;
+  }));
   EXPECT_EQ(running_count(*app), 3u);
+  EXPECT_EQ(test::count_lines_containing(*app, "✖"), 0u);
   stop_all(*app);
 }
 
