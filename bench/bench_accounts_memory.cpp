@@ -111,7 +111,7 @@ int measure_client(const std::string& origin, int accounts) {
     start_auto(log, loop_min, started.back(), plan, options);
   }
   for (const auto& a : started)
-    while (a->round_counter.load() == 0 || !a->player.get()) std::this_thread::sleep_for(5ms);
+    while (a->round_counter.load() == 0 || !account_player(*a)) std::this_thread::sleep_for(5ms);
   const std::chrono::duration<double> to_first_rounds = std::chrono::steady_clock::now() - start;
   std::this_thread::sleep_for(options.client.keepalive_pause * options.client.keepalive_pauses +
                               500ms);

@@ -13,6 +13,7 @@
 #include "app/records/account.h"
 #include "app/records/log.h"
 #include "app/records/settings_defaults.h"
+#include "tests/support/account_player.h"
 #include "tests/ui_main/large_player.h"
 #include "ui_main/app_main.h"
 #include "ui_main/main_window.h"
@@ -40,7 +41,7 @@ struct BenchWindow {
           make_account("người_chơi_" + std::to_string(i), "x", i % 2 ? "s1" : "s2", cfg));
     }
     app.selected = 5;
-    app.accounts[5]->player.set(std::make_shared<const Json>(test::large_player()));
+    test::put_player(*app.accounts[5], std::make_shared<const Json>(test::large_player()));
     for (int i = 0; i < 600; ++i) {
       std::optional<std::string> tag;
       if (i % 3 != 0) tag = account_tag(*app.accounts[static_cast<std::size_t>(i % 7)]);

@@ -1,5 +1,6 @@
 #include "anh/image_cache.h"
 
+#include <algorithm>
 #include <optional>
 #include <utility>
 
@@ -12,14 +13,82 @@
 namespace omra {
 namespace {
 
-void fail_key(ImageCache& cache, ImageKey key) {
-  cache.failed.with([key](std::set<ImageKey>& s) { s.insert(key); });
-  cache.pending.with([key](std::set<ImageKey>& s) { s.erase(key); });
+// A download thread: its first key, then waiting ones until none is left.
+void download_slot(std::shared_ptr<ImageCache> cache, ImageKey key) {
+  for (std::optional<ImageKey> k = key; k; k = cache->next_download()) image_fetch_job(cache, *k);
 }
 
-// For a slot whose download ended: the next waiting key, or nothing and the slot is free.
-std::optional<ImageKey> next_download(ImageCache& cache) {
-  return cache.downloads.with([](DownloadQueue& q) -> std::optional<ImageKey> {
+// Starts a slot's thread; a thread that cannot be had fails its keys, so none stays in flight
+// or is tried again every frame.
+void start_slot(const std::shared_ptr<ImageCache>& cache, ImageKey key) {
+  if (!start_detached([cache, key] { download_slot(cache, key); })) {
+    for (std::optional<ImageKey> k = key; k; k = cache->next_download())
+      cache->finish_download(*k, std::nullopt);
+  }
+}
+
+}  // namespace
+
+ImageCache::ImageCache(ImageSource s, Uploader u) : source(std::move(s)), upload(std::move(u)) {}
+
+ImageCache::Visit ImageCache::visit(ImageKey key) {
+  return entries_.with([key](std::map<ImageKey, Entry>& m) {
+    Visit v;
+    const auto [it, added] = m.try_emplace(key);
+    if (added) {
+      v.what = Visit::Do::start;
+      return v;
+    }
+    Entry& e = it->second;
+    switch (e.state) {
+      case ImageState::ready:
+        v.what = Visit::Do::draw;
+        v.texture = e.texture;
+        break;
+      case ImageState::decoded:
+        v.what = Visit::Do::upload;
+        v.picture = std::move(e.picture);
+        e.picture = DecodedImage{};
+        e.state = ImageState::ready;
+        break;
+      case ImageState::pending:
+      case ImageState::failed:
+        break;
+    }
+    return v;
+  });
+}
+
+void ImageCache::store_texture(ImageKey key, ReadyTexture texture) {
+  entries_.with([&](std::map<ImageKey, Entry>& m) { m[key].texture = texture; });
+}
+
+void ImageCache::finish_download(ImageKey key, std::optional<DecodedImage> picture) {
+  entries_.with([&](std::map<ImageKey, Entry>& m) {
+    Entry& e = m[key];
+    if (e.state != ImageState::pending) return;
+    if (picture) {
+      e.state = ImageState::decoded;
+      e.picture = std::move(*picture);
+    } else {
+      e.state = ImageState::failed;
+    }
+  });
+}
+
+bool ImageCache::take_download_slot(ImageKey key) {
+  return downloads_.with([key](DownloadQueue& q) {
+    if (q.running >= kMaxDownloads) {
+      q.waiting.push_back(key);
+      return false;
+    }
+    ++q.running;
+    return true;
+  });
+}
+
+std::optional<ImageKey> ImageCache::next_download() {
+  return downloads_.with([](DownloadQueue& q) -> std::optional<ImageKey> {
     if (q.waiting.empty()) {
       --q.running;
       return std::nullopt;
@@ -30,35 +99,24 @@ std::optional<ImageKey> next_download(ImageCache& cache) {
   });
 }
 
-// A download thread: its first key, then waiting ones until none is left.
-void download_slot(std::shared_ptr<ImageCache> cache, ImageKey key) {
-  for (std::optional<ImageKey> k = key; k; k = next_download(*cache)) image_fetch_job(cache, *k);
+std::size_t ImageCache::running_downloads() const {
+  return downloads_.with([](const DownloadQueue& q) { return q.running; });
 }
 
-// Starts a slot's thread; a thread that cannot be had fails its keys, so none stays in flight
-// or is tried again every frame.
-void start_slot(const std::shared_ptr<ImageCache>& cache, ImageKey key) {
-  if (!start_detached([cache, key] { download_slot(cache, key); })) {
-    for (std::optional<ImageKey> k = key; k; k = next_download(*cache)) fail_key(*cache, *k);
-  }
-}
-
-// The key downloads on a free slot, or waits (in flight) until a slot frees up.
-void queue_download(const std::shared_ptr<ImageCache>& cache, ImageKey key) {
-  const bool free_slot = cache->downloads.with([key](DownloadQueue& q) {
-    if (q.running >= kMaxDownloads) {
-      q.waiting.push_back(key);
-      return false;
-    }
-    ++q.running;
-    return true;
+std::optional<ImageState> ImageCache::state(ImageKey key) const {
+  return entries_.with([key](const std::map<ImageKey, Entry>& m) -> std::optional<ImageState> {
+    const auto it = m.find(key);
+    if (it == m.end()) return std::nullopt;
+    return it->second.state;
   });
-  if (free_slot) start_slot(cache, key);
 }
 
-}  // namespace
-
-ImageCache::ImageCache(ImageSource s, Uploader u) : source(std::move(s)), upload(std::move(u)) {}
+std::size_t ImageCache::pending() const {
+  return entries_.with([](const std::map<ImageKey, Entry>& m) {
+    return static_cast<std::size_t>(std::count_if(
+        m.begin(), m.end(), [](const auto& kv) { return kv.second.state == ImageState::pending; }));
+  });
+}
 
 ImageSource game_image_source() {
   const Endpoints& ep = endpoints();
@@ -74,30 +132,22 @@ const std::shared_ptr<ImageCache>& image_cache() {
 
 std::optional<ReadyTexture> image_lookup(const std::shared_ptr<ImageCache>& cache, ImageKey key) {
   key = make_image_key(key.gioi, key.icon);
-  const auto ready = cache->textures.with([key](auto& m) -> std::optional<ReadyTexture> {
-    const auto it = m.find(key);
-    if (it == m.end()) return std::nullopt;
-    return it->second;
-  });
-  if (ready) return ready;
-
-  auto picture = cache->decoded.with([key](auto& m) -> std::optional<DecodedImage> {
-    const auto it = m.find(key);
-    if (it == m.end()) return std::nullopt;
-    DecodedImage img = std::move(it->second);
-    m.erase(it);
-    return img;
-  });
-  if (picture) {
-    const ReadyTexture tex{cache->upload(*picture, texture_name(key)), picture->width,
-                           picture->height};
-    cache->textures.with([&](auto& m) { m[key] = tex; });
-    return tex;
+  ImageCache::Visit v = cache->visit(key);
+  switch (v.what) {
+    case ImageCache::Visit::Do::draw:
+      return v.texture;
+    case ImageCache::Visit::Do::upload: {
+      const ReadyTexture tex{cache->upload(v.picture, texture_name(key)), v.picture.width,
+                             v.picture.height};
+      cache->store_texture(key, tex);
+      return tex;
+    }
+    case ImageCache::Visit::Do::start:
+      if (cache->take_download_slot(key)) start_slot(cache, key);
+      return std::nullopt;
+    case ImageCache::Visit::Do::wait:
+      return std::nullopt;
   }
-
-  if (cache->failed.with([key](const auto& s) { return s.contains(key); })) return std::nullopt;
-  const bool start = cache->pending.with([key](auto& s) { return s.insert(key).second; });
-  if (start) queue_download(cache, key);
   return std::nullopt;
 }
 
@@ -107,18 +157,14 @@ void image_fetch_job(const std::shared_ptr<ImageCache>& cache, ImageKey key) {
       cache->source.proxy ? *cache->source.proxy : choose_proxy(proxy_from_environment());
   const auto urls =
       image_urls(cache->source.web_origin, cache->source.webp_piece, cache->source.png_piece, key);
-  bool ok = false;
+  std::optional<DecodedImage> picture;
   for (const std::string& url : urls) {
     const auto body = fetch_body(url, options);
     if (!body) continue;
-    auto picture = decode_image(*body);
-    if (!picture) continue;
-    cache->decoded.with([&](auto& m) { m.insert_or_assign(key, std::move(*picture)); });
-    ok = true;
-    break;
+    picture = decode_image(*body);
+    if (picture) break;
   }
-  if (!ok) cache->failed.with([key](auto& s) { s.insert(key); });
-  cache->pending.with([key](auto& s) { s.erase(key); });
+  cache->finish_download(key, std::move(picture));
 }
 
 }  // namespace omra

@@ -1,9 +1,8 @@
 #pragma once
-// The portrait cache: four maps, each behind its own mutex (ready textures, decoded pictures,
-// failed keys, keys in flight), shared by the window thread and the download threads. At most
-// kMaxDownloads keys download at once; the other keys in flight wait their turn. A key goes in
-// flight -> decoded -> ready, or in flight -> failed, once per run; nothing is evicted or
-// retried.
+// The portrait cache: one state per key (in flight, decoded, ready or failed) under one lock,
+// shared by the window thread and the download threads. At most kMaxDownloads keys download at
+// once; the other keys in flight wait their turn. A key goes in flight -> decoded -> ready, or
+// in flight -> failed, once per run; nothing is evicted or retried.
 
 #include <cstddef>
 #include <deque>
@@ -11,7 +10,6 @@
 #include <map>
 #include <memory>
 #include <optional>
-#include <set>
 #include <string>
 
 #include "anh/image_decode.h"
@@ -47,7 +45,20 @@ struct ImageSource {
   std::optional<std::string> proxy;
 };
 
-struct ImageCache {
+// Where one key stands.
+enum class ImageState {
+  // Downloading, or waiting for a download slot.
+  pending,
+  // Downloaded and decoded; uploaded by the next lookup.
+  decoded,
+  // A texture of the toolkit.
+  ready,
+  // Both candidates failed; not tried again in this run.
+  failed,
+};
+
+class ImageCache {
+ public:
   // Turns pixels into a toolkit texture named `name`; called on the window thread only.
   using Uploader = std::function<void*(const DecodedImage& image, const std::string& name)>;
 
@@ -55,11 +66,46 @@ struct ImageCache {
 
   const ImageSource source;
   const Uploader upload;
-  Guarded<std::map<ImageKey, ReadyTexture>> textures;
-  Guarded<std::map<ImageKey, DecodedImage>> decoded;
-  Guarded<std::set<ImageKey>> failed;
-  Guarded<std::set<ImageKey>> pending;
-  Guarded<DownloadQueue> downloads;
+
+  // What a lookup of one key has to do, decided in one step under the lock.
+  struct Visit {
+    enum class Do {
+      // Nothing to draw: in flight or failed.
+      wait,
+      // The key was new and is in flight now: its download is the caller's to start.
+      start,
+      // Upload `picture`, then store_texture; the key counts as ready from here on.
+      upload,
+      // Draw `texture`.
+      draw,
+    } what = Do::wait;
+    DecodedImage picture;
+    ReadyTexture texture;
+  };
+  Visit visit(ImageKey key);
+  void store_texture(ImageKey key, ReadyTexture texture);
+  // A download's end: the key leaves flight as decoded, or as failed without a picture.
+  void finish_download(ImageKey key, std::optional<DecodedImage> picture);
+
+  // A slot for the key's download, or false when every slot is taken and the key waits.
+  bool take_download_slot(ImageKey key);
+  // For a slot whose download ended: the next waiting key, or nothing and the slot is free.
+  std::optional<ImageKey> next_download();
+
+  // Nothing for a key never looked up.
+  std::optional<ImageState> state(ImageKey key) const;
+  // Keys in flight, and the slots their downloads hold.
+  std::size_t pending() const;
+  std::size_t running_downloads() const;
+
+ private:
+  struct Entry {
+    ImageState state = ImageState::pending;
+    DecodedImage picture;
+    ReadyTexture texture;
+  };
+  Guarded<std::map<ImageKey, Entry>> entries_;
+  Guarded<DownloadQueue> downloads_;
 };
 
 // The process-wide cache: portraits under the game's web origin, the proxy of the environment,
@@ -69,12 +115,13 @@ const std::shared_ptr<ImageCache>& image_cache();
 // The source the process-wide cache uses, from the endpoints.
 ImageSource game_image_source();
 
-// The per-frame lookup of one portrait: the texture when it is ready; otherwise nothing, and a
-// download is queued when the key is neither decoded, failed nor in flight.
+// The per-frame lookup of one portrait (window thread only): the texture when it is ready, after
+// uploading it when it has just been decoded; otherwise nothing, and a download is queued when
+// the key was never looked up before.
 std::optional<ReadyTexture> image_lookup(const std::shared_ptr<ImageCache>& cache, ImageKey key);
 
-// One key's download: the WebP candidate, then the PNG one; the key leaves the in-flight set
-// last.
+// One key's download: the WebP candidate, then the PNG one; the key then leaves flight in one
+// step, decoded or failed.
 void image_fetch_job(const std::shared_ptr<ImageCache>& cache, ImageKey key);
 
 }  // namespace omra

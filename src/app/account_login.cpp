@@ -16,9 +16,10 @@ Result<std::optional<AccountLogin>> log_in_account(Account& account,
   Result<JsonPtr> player = portal_login(client, account.user, account.password, account.server);
   if (!player) return player.error();
   auto ctx = make_auto_ctx(client, make_log_fn(log, account_tag(account)));
-  if (!store_session(account, generation, client, std::move(ctx)))
-    return std::optional<AccountLogin>();
-  return std::optional<AccountLogin>(AccountLogin{client, std::move(player).value(), generation});
+  const std::optional<SessionStamp> stamp =
+      store_session(account, generation, client, std::move(ctx));
+  if (!stamp) return std::optional<AccountLogin>();
+  return std::optional<AccountLogin>(AccountLogin{client, std::move(player).value(), *stamp});
 }
 
 std::string unreadable_password_line(const Account& account) {

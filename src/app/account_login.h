@@ -8,13 +8,13 @@
 #include <optional>
 #include <string>
 
+#include "app/records/account.h"
 #include "client/client.h"
 #include "client/result.h"
 #include "data/json.h"
 
 namespace omra {
 
-struct Account;
 struct LogSink;
 
 // A login whose session the account now holds.
@@ -22,8 +22,8 @@ struct AccountLogin {
   std::shared_ptr<Client> client;
   // The login's own player document (nullptr when the ticket exchange gave none).
   JsonPtr player;
-  // The session generation it was stored under.
-  std::uint64_t generation = 0;
+  // The stamp of the stored session, for publishing the login's player.
+  SessionStamp stamp;
 };
 
 // Logs the account in on `client`, a new one, and stores the session: an automation context that

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/lord_tables.h"
+#include "app/records/account.h"
 #include "chat/chat_link_handle.h"
 #include "data/guarded.h"
 #include "data/json.h"
@@ -20,8 +21,16 @@
 
 namespace omra {
 
-struct Account;
 struct LogSink;
+
+// Which chat link is open: the account tag it serves, shown in the chat header, and the session
+// it was started for. A new login of the same account is another key, so its link starts anew
+// with the new token.
+struct ChatLinkKey {
+  std::string tag;
+  SessionStamp session;
+  friend bool operator==(const ChatLinkKey&, const ChatLinkKey&) = default;
+};
 
 // The settings editor's copy of one account's settings, kept between frames.
 struct SettingsDraft {
@@ -65,7 +74,7 @@ struct AppState {
   std::map<std::string, std::string> edit_texts;
   std::map<std::string, std::int64_t> building_add_choice;
 
-  std::optional<std::string> chat_link_key;
+  std::optional<ChatLinkKey> chat_link_key;
   std::optional<SettingsDraft> settings_draft;
   std::chrono::steady_clock::time_point last_chat_send =
       std::chrono::steady_clock::now() - std::chrono::seconds(10);

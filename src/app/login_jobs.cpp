@@ -24,13 +24,6 @@ JsonPtr player_after_login(Client& client, JsonPtr login_player) {
   return login_player;
 }
 
-// Still the session this job stored? A logout since then must not be undone by late stores.
-bool session_is(const Account& account, std::uint64_t generation, const Client& client) {
-  return account.session.with([&](const AccountSession& s) {
-    return s.generation == generation && s.client.get() == &client;
-  });
-}
-
 // Both jobs' login: the shared login, then the lord and the freshest player document, which is
 // published while the session is still this login's. The published document; nothing when the
 // session was not stored or changed meanwhile. The failure line is the caller's.
@@ -42,8 +35,8 @@ Result<std::optional<JsonPtr>> job_log_in(Account& account, const std::shared_pt
   const AccountLogin& stored = **login;
   create_lord(account, stored.client, log);
   JsonPtr doc = player_after_login(*stored.client, stored.player);
-  if (!session_is(account, stored.generation, *stored.client)) return std::optional<JsonPtr>();
-  publish_login(account, stored.generation, doc);
+  // A logout or a newer login since the store: nothing of this login is shown.
+  if (!publish_login(account, stored.stamp, doc)) return std::optional<JsonPtr>();
   return std::optional<JsonPtr>(std::move(doc));
 }
 

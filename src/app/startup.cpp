@@ -21,14 +21,18 @@ std::unique_ptr<AppState> build_app_state(const AccountsStore& store) {
   auto app = std::make_unique<AppState>();
   app->log = make_log_sink();
   app->round_plan = full_round_plan();
-  // A broken endpoints file is ignored; the user reads why before the built-in placeholder
-  // origin fails a login.
-  for (const std::string& problem : endpoints_problems()) log_line(app->log, std::nullopt, problem);
-  LoadedAccounts loaded = load_accounts(store, app->log);
+  // The limit warning is the first line, and it needs the number of accounts: what loading
+  // says waits until the warning is out.
+  const auto loading_log = make_log_sink(-1);
+  LoadedAccounts loaded = load_accounts(store, loading_log);
   if (limit) {
     if (auto warning = open_file_limit_warning(*limit, loaded.accounts.size()))
       log_line(app->log, std::nullopt, std::move(*warning));
   }
+  // A broken endpoints file is ignored; the user reads why before the built-in placeholder
+  // origin fails a login.
+  for (const std::string& problem : endpoints_problems()) log_line(app->log, std::nullopt, problem);
+  for (LogEntry& entry : loading_log->snapshot()) app->log->add(std::move(entry));
   app->accounts = std::move(loaded.accounts);
   app->loop_min = std::make_shared<RoundInterval>(loaded.loop_min);
   app->auto_on_open = loaded.auto_on_open;

@@ -43,11 +43,12 @@ void wait_round_interval(const WorkerRefs& w) {
 }
 
 void refresh_player(const WorkerRefs& w) {
-  const std::shared_ptr<Client> client = account_client(*w.account);
-  if (!client) return;
-  // A failed read leaves the account's copy as it is.
-  if (Result<JsonPtr> player = fetch_merged_player(*client); player && *player)
-    w.account->player.set(std::move(*player));
+  const AccountSession session = account_session(*w.account);
+  if (!session.client) return;
+  // A failed read leaves the account's copy as it is; one that lands after a logout or a newer
+  // login stores nothing.
+  if (Result<JsonPtr> player = fetch_merged_player(*session.client); player && *player)
+    store_player(*w.account, session.stamp, std::move(*player));
 }
 
 // Rounds until a stop request or a failed login.
@@ -68,7 +69,7 @@ PassEnd serve(const WorkerRefs& w) {
         log_line(w.log, tag, "✖ Đăng nhập lại " + tag + " thất bại: " + login.error().message);
         return PassEnd::kLoginFailed;
       }
-      if (*login) publish_login(account, (*login)->generation, (*login)->player);
+      if (*login) publish_login(account, (*login)->stamp, (*login)->player);
       // A stop or a logout that came during the login wins over it.
       if (stop_requested(account)) return PassEnd::kStopped;
       if (!*login) continue;

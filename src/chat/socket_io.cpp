@@ -74,8 +74,10 @@ Result<Socket> tcp_connect(const std::string& host, std::uint16_t port, const Wa
   addrinfo* found = nullptr;
   const std::string service = std::to_string(port);
   if (const int rc = ::getaddrinfo(host.c_str(), service.c_str(), &hints, &found); rc != 0) {
-    if (rc == EAI_SYSTEM && is_descriptor_shortage(errno))
-      return fail(ErrorKind::local_failure, descriptor_shortage_text(errno));
+    // A lookup that could not open the hosts file says only that the name is unknown.
+    const int shortage =
+        rc == EAI_SYSTEM && is_descriptor_shortage(errno) ? errno : probe_descriptor_shortage();
+    if (shortage != 0) return fail(ErrorKind::local_failure, descriptor_shortage_text(shortage));
     return fail(ErrorKind::network, "cannot resolve " + host + ": " + gai_strerror(rc));
   }
   const std::unique_ptr<addrinfo, decltype(&::freeaddrinfo)> list(found, &::freeaddrinfo);

@@ -17,10 +17,11 @@
 namespace omra {
 namespace {
 
-// The account's copy follows the client's merged copy; a failed read leaves it as it is.
-void refresh_account_player(Account& account, Client& client) {
-  if (Result<JsonPtr> player = fetch_merged_player(client); player && *player)
-    account.player.set(std::move(*player));
+// The account's copy follows the client's merged copy; a failed read leaves it as it is, and
+// one that lands after the session changed stores nothing.
+void refresh_account_player(Account& account, const AccountSession& session) {
+  if (Result<JsonPtr> player = fetch_merged_player(*session.client); player && *player)
+    store_player(account, session.stamp, std::move(*player));
 }
 
 }  // namespace
@@ -33,7 +34,7 @@ void run_round(const RoundPlan& plan, const std::shared_ptr<Account>& account,
 
   // One read of the session: a login storing a new one meanwhile never pairs the old client
   // with the new context.
-  const AccountSession session = account->session.get();
+  const AccountSession session = account_session(*account);
   const std::shared_ptr<Client>& client = session.client;
   const std::shared_ptr<AutoCtx>& ctx = session.ctx;
   if (!client || !ctx) {
@@ -41,7 +42,7 @@ void run_round(const RoundPlan& plan, const std::shared_ptr<Account>& account,
     return;
   }
 
-  refresh_account_player(*account, *client);
+  refresh_account_player(*account, session);
 
   const Json cfg = clone_account_cfg(*account);
   const std::vector<std::string> selected = selected_tasks(cfg);
@@ -53,7 +54,7 @@ void run_round(const RoundPlan& plan, const std::shared_ptr<Account>& account,
   run_pha1_block(*ctx, cfg);
   run_phase_drivers(plan.phases, *ctx, phase_vars(cfg));
 
-  refresh_account_player(*account, *client);
+  refresh_account_player(*account, session);
   log_line(
       log, tag,
       "✔ Vòng " + number + " xong (" + std::to_string(selected.size()) + " việc Trợ thủ đã chọn).");

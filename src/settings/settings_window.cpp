@@ -49,7 +49,7 @@ void settings_window_step(AppState& app, const SettingsData& data, const Setting
   }
 
   Json working = app.settings_draft->working;
-  const JsonPtr player = account->player.get();
+  const JsonPtr player = account_player(*account);
   const GeneralChoices generals = general_choices(working, player.get(), data.builtin_generals);
 
   bool save = false;

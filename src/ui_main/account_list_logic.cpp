@@ -24,7 +24,6 @@ void log_out(AppState& app, const std::shared_ptr<Account>& account) {
         [client = std::move(session.client)]() mutable { logout_job(std::move(client)); });
   }
   session.ctx.reset();
-  account->player.set(nullptr);
   account->status.set(std::string(kStatusLoggedOut));
   const std::string tag = account_tag(*account);
   log_line(app.log, tag, fill_template(text::kLoggedOut, {tag}));

@@ -6,7 +6,7 @@
 
 namespace omra {
 
-void sync_chat_link(ChatLinkState state, const std::optional<std::string>& wanted,
+void sync_chat_link(ChatLinkState state, const std::optional<ChatLinkKey>& wanted,
                     const std::function<std::optional<ChatSession>()>& read_session,
                     const ChatLinkStarter& start) {
   if (wanted && state.key == wanted && state.link) return;

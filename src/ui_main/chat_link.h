@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/app_state.h"
 #include "chat/chat_channel.h"
 #include "chat/chat_inbox.h"
 #include "chat/chat_link_handle.h"
@@ -31,14 +32,14 @@ ChatLink start_realtime_chat_link(ChatSession session);
 // The pieces of the application record the link steps change.
 struct ChatLinkState {
   std::optional<ChatLink>& link;
-  std::optional<std::string>& key;
+  std::optional<ChatLinkKey>& key;
   std::vector<Json>& history;
 };
 
-// Frame step: `wanted` is the account tag of the selected account when it has a client.
+// Frame step: `wanted` is the key of the selected account's session when it has a client.
 // `read_session` copies prefix and token from that client (nullopt when the client went away
 // since the check; then no link starts and the next frame tries again).
-void sync_chat_link(ChatLinkState state, const std::optional<std::string>& wanted,
+void sync_chat_link(ChatLinkState state, const std::optional<ChatLinkKey>& wanted,
                     const std::function<std::optional<ChatSession>()>& read_session,
                     const ChatLinkStarter& start);
 

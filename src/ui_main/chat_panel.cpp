@@ -29,7 +29,7 @@ void chat_tab_options_ui(std::string& tab) {
   }
 }
 
-void chat_header_ui(const std::optional<ChatLink>& link, const std::optional<std::string>& key,
+void chat_header_ui(const std::optional<ChatLink>& link, const std::optional<ChatLinkKey>& key,
                     std::string& tab) {
   ui::strong_text(chat_text::kTitle, colour::kAmber);
   ImGui::SameLine();

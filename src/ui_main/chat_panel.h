@@ -38,15 +38,15 @@ void press_chat_send(ChatInputState state, std::chrono::steady_clock::time_point
 
 // The header's status text.
 std::string chat_status_text(const std::optional<ChatLink>& link,
-                             const std::optional<std::string>& key);
+                             const std::optional<ChatLinkKey>& key);
 
-// The account tag of the selected account when it has a client.
-std::optional<std::string> wanted_chat_key(const std::shared_ptr<Account>& selected);
+// The account tag and session of the selected account when it has a client.
+std::optional<ChatLinkKey> wanted_chat_key(const std::shared_ptr<Account>& selected);
 // Prefix and token of the selected account's client, read under its session lock.
 std::optional<ChatSession> read_chat_session(const std::shared_ptr<Account>& selected);
 
 // Drawing.
-void chat_header_ui(const std::optional<ChatLink>& link, const std::optional<std::string>& key,
+void chat_header_ui(const std::optional<ChatLink>& link, const std::optional<ChatLinkKey>& key,
                     std::string& tab);
 void chat_tab_options_ui(std::string& tab);
 // The framed, scrolling history under the current filter tab.

@@ -13,7 +13,7 @@ namespace omra {
 namespace {
 
 std::string own_name(const Account& account) {
-  const JsonPtr player = account.player.get();
+  const JsonPtr player = account_player(account);
   if (player) return json_string(*player, "name");
   return account.user;
 }
@@ -49,20 +49,26 @@ void press_chat_send(ChatInputState s, std::chrono::steady_clock::time_point now
 }
 
 std::string chat_status_text(const std::optional<ChatLink>& link,
-                             const std::optional<std::string>& key) {
+                             const std::optional<ChatLinkKey>& key) {
   if (!link || !key) return std::string(chat_text::kNotConnected);
-  return fill_template(chat_text::kStatusLine, {link->chat_status->get(), *key});
+  return fill_template(chat_text::kStatusLine, {link->chat_status->get(), key->tag});
 }
 
-std::optional<std::string> wanted_chat_key(const std::shared_ptr<Account>& selected) {
-  if (!selected || !account_has_client(*selected)) return std::nullopt;
-  return account_tag(*selected);
+std::optional<ChatLinkKey> wanted_chat_key(const std::shared_ptr<Account>& selected) {
+  if (!selected) return std::nullopt;
+  const std::optional<SessionStamp> session =
+      selected->read_session([](const AccountSession& s) -> std::optional<SessionStamp> {
+        if (!s.client) return std::nullopt;
+        return s.stamp;
+      });
+  if (!session) return std::nullopt;
+  return ChatLinkKey{account_tag(*selected), *session};
 }
 
 std::optional<ChatSession> read_chat_session(const std::shared_ptr<Account>& selected) {
   if (!selected) return std::nullopt;
   // Account session lock, then the client's own; each client read is a short lock of its own.
-  return selected->session.with([](const AccountSession& s) -> std::optional<ChatSession> {
+  return selected->read_session([](const AccountSession& s) -> std::optional<ChatSession> {
     if (!s.client) return std::nullopt;
     ChatSession out;
     out.prefix = s.client->session.with([](const ClientSession& c) { return c.prefix; });

@@ -16,7 +16,7 @@ std::vector<std::string> visible_log_lines(const AppState& app) {
   std::optional<std::string> tag;
   if (const std::shared_ptr<Account> account = selected_account(app)) tag = account_tag(*account);
   const bool all = app.log_show_all;
-  app.log->entries.with([&](const std::deque<LogEntry>& entries) {
+  app.log->read([&](const std::deque<LogEntry>& entries) {
     lines.reserve(entries.size());
     for (const LogEntry& e : entries) {
       if (all || !e.tag || (tag && *e.tag == *tag)) lines.push_back(e.line);

@@ -103,7 +103,7 @@ void update(AppState& app, FrameContext& frame, const SettingsStep& settings_win
   frame.request_repaint_after(kRepaintEverySeconds);
   ui::close_popup_on_escape();
   if (app.log) {
-    const std::uint64_t appended = app.log->appended.get();
+    const std::uint64_t appended = app.log->appended();
     if (appended != app.log_lines_drawn) frame.request_repaint_after(0);
     app.log_lines_drawn = appended;
   }

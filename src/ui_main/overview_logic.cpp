@@ -27,7 +27,7 @@ OverviewModel overview_model(const AppState& app) {
     return m;
   }
   // The published document is immutable, so holding the pointer is the copy.
-  const JsonPtr player = account->player.get();
+  const JsonPtr player = account_player(*account);
   if (!player) {
     m.kind = OverviewKind::no_player;
     m.not_logged_in_line = display_text(

@@ -3,8 +3,6 @@
 
 #include "ui_main/player_refresh.h"
 
-#include <cstdint>
-
 #include "app/records/account.h"
 #include "client/commands.h"
 #include "data/detached_thread.h"
@@ -13,10 +11,10 @@ namespace omra {
 namespace {
 
 void fetch_player_job(std::shared_ptr<Client> client, std::shared_ptr<Account> account,
-                      std::uint64_t generation) {
+                      SessionStamp stamp) {
   // A reply that lands after a logout or a new login is dropped.
   if (Result<JsonPtr> player = fetch_merged_player(*client); player && *player)
-    store_session_player(*account, generation, *client, std::move(*player));
+    store_player(*account, stamp, std::move(*player));
   // Errors and replies without a document change nothing and are not logged.
   account->player_refresh_in_flight.store(false);
 }
@@ -29,15 +27,15 @@ bool player_refresh_tick(AppState& app, std::chrono::steady_clock::time_point no
   app.last_refresh = now;
   const std::shared_ptr<Account> account = selected_account(app);
   if (!account || !account_has_client(*account) || account->running.load()) return false;
-  // Read before the client: a session that changes in between stores nothing.
-  const std::uint64_t generation = session_generation(*account);
-  std::shared_ptr<Client> client = account_client(*account);
-  if (!client) return false;  // logged out since the check
+  // The client and the stamp it reads under, in one read.
+  AccountSession session = account_session(*account);
+  if (!session.client) return false;  // logged out since the check
   // An older request still runs: it may not win later.
   if (account->player_refresh_in_flight.exchange(true)) return false;
-  start_detached_or_abort([client = std::move(client), account, generation]() mutable {
-    fetch_player_job(std::move(client), account, generation);
-  });
+  start_detached_or_abort(
+      [client = std::move(session.client), account, stamp = session.stamp]() mutable {
+        fetch_player_job(std::move(client), account, stamp);
+      });
   return true;
 }
 

@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
+#include <map>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
 
 #include "anh/image_cache.h"
@@ -85,7 +88,7 @@ TEST_F(ImageCacheTest, TenKeysAtOnceNeverRunMoreThanFourDownloads) {
 
   for (int icon = 1; icon <= 10; ++icon) EXPECT_FALSE(image_lookup(cache_, {6, icon}));
   // Every key is in flight, four of them at the server.
-  EXPECT_EQ(cache_->pending.get().size(), 10u);
+  EXPECT_EQ(cache_->pending(), 10u);
   ASSERT_TRUE(test::eventually([&] { return requests() >= 4; }));
   ASSERT_EQ(requests(), 4u);
   // Shown again while they wait, the others start nothing either; a fifth request would have
@@ -95,7 +98,7 @@ TEST_F(ImageCacheTest, TenKeysAtOnceNeverRunMoreThanFourDownloads) {
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
   EXPECT_EQ(requests(), 4u);
-  EXPECT_EQ(cache_->pending.get().size(), 10u);
+  EXPECT_EQ(cache_->pending(), 10u);
 
   gate->let_go();
   settle();
@@ -106,6 +109,39 @@ TEST_F(ImageCacheTest, TenKeysAtOnceNeverRunMoreThanFourDownloads) {
   }
   std::lock_guard lock(gate->m);
   EXPECT_EQ(gate->most, 4);
+}
+
+// Every frame looks up every portrait of a long list while the downloads finish one after
+// another: however a download's end and a lookup interleave, each portrait is fetched once and
+// uploaded once.
+TEST_F(ImageCacheTest, ManyPortraitsFinishingWhileShownAreFetchedAndKeptOnce) {
+  constexpr int kKeys = 200;
+  const std::string picture = webp_bytes(2, 2, test_pixels(2, 2));
+  for (int icon = 1; icon <= kKeys; ++icon)
+    server_.script(webp_path(7, icon), FakeReply::text(picture, 200, "image/webp"));
+  for (int run = 0; run < 20; ++run) {
+    SCOPED_TRACE(run);
+    server_.clear_requests();
+    std::map<std::string, int> uploads;
+    const auto cache = std::make_shared<ImageCache>(
+        ImageSource{server_.origin(), kWebp, kPng, FetchOptions{}, std::string()},
+        [&uploads](const DecodedImage&, const std::string& name) {
+          return reinterpret_cast<void*>(static_cast<std::uintptr_t>(++uploads[name]));
+        });
+    const auto all_ready = [&] {
+      int ready = 0;
+      for (int icon = 1; icon <= kKeys; ++icon) ready += image_lookup(cache, {7, icon}) ? 1 : 0;
+      return ready == kKeys;
+    };
+    ASSERT_TRUE(
+        test::eventually(all_ready, std::chrono::seconds(60), std::chrono::milliseconds(0)));
+    // A second download of a key, had one started, has ended too.
+    ASSERT_TRUE(test::eventually([&] { return cache->running_downloads() == 0; }));
+    for (int icon = 1; icon <= kKeys; ++icon) {
+      EXPECT_EQ(server_.count(webp_path(7, icon)), 1u) << icon;
+      EXPECT_EQ(uploads[texture_name({7, icon})], 1) << icon;
+    }
+  }
 }
 
 }  // namespace

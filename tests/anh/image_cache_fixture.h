@@ -42,8 +42,7 @@ class ImageCacheTest : public ::testing::Test {
 
   // Waits (generously) until no download is in flight.
   void settle() {
-    ASSERT_TRUE(
-        test::eventually([&] { return cache_->pending.get().empty(); }, std::chrono::seconds(30)));
+    ASSERT_TRUE(test::eventually([&] { return cache_->pending() == 0; }, std::chrono::seconds(30)));
   }
 
   FakeGameServer server_;

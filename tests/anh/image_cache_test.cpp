@@ -62,7 +62,7 @@ TEST_F(ImageCacheTest, WebpFirstThenReadyOnTheNextLookup) {
   EXPECT_EQ(uploads_.size(), 1u);
   EXPECT_EQ(server_.count(webp_path(1, 1)), 1u);
   EXPECT_EQ(server_.count(png_path(1, 1)), 0u);
-  EXPECT_TRUE(cache_->decoded.get().empty());
+  EXPECT_EQ(cache_->state({1, 1}), ImageState::ready);
 }
 
 TEST_F(ImageCacheTest, PngWhenTheWebpCandidateFails) {
@@ -72,7 +72,7 @@ TEST_F(ImageCacheTest, PngWhenTheWebpCandidateFails) {
   EXPECT_FALSE(image_lookup(cache_, {2, 5}));
   settle();
   EXPECT_TRUE(image_lookup(cache_, {2, 5}));
-  EXPECT_FALSE(cache_->failed.get().contains(ImageKey{2, 5}));
+  EXPECT_EQ(cache_->state({2, 5}), ImageState::ready);
   EXPECT_EQ(server_.count(webp_path(2, 5)), 1u);
   EXPECT_EQ(server_.count(png_path(2, 5)), 1u);
 }
@@ -83,9 +83,9 @@ TEST_F(ImageCacheTest, BothCandidatesFailingIsFinal) {
   server_.script(png_path(3, 9), FakeReply::text("", 200));
   EXPECT_FALSE(image_lookup(cache_, {3, 9}));
   settle();
-  EXPECT_TRUE(cache_->failed.get().contains(ImageKey{3, 9}));
+  EXPECT_EQ(cache_->state({3, 9}), ImageState::failed);
   for (int frame = 0; frame < 50; ++frame) EXPECT_FALSE(image_lookup(cache_, {3, 9}));
-  EXPECT_TRUE(cache_->pending.get().empty());
+  EXPECT_EQ(cache_->pending(), 0u);
   EXPECT_EQ(server_.count(webp_path(3, 9)), 1u);
   EXPECT_EQ(server_.count(png_path(3, 9)), 1u);
   EXPECT_TRUE(uploads_.empty());
@@ -97,9 +97,9 @@ TEST_F(ImageCacheTest, AKeyWithoutAThreadFailsAndFreesItsSlot) {
     EXPECT_FALSE(image_lookup(cache_, {6, 1}));
   }
   // Failed, not left in flight to be asked for again every frame.
-  EXPECT_TRUE(cache_->failed.get().contains(ImageKey{6, 1}));
-  EXPECT_TRUE(cache_->pending.get().empty());
-  EXPECT_EQ(cache_->downloads.with([](const DownloadQueue& q) { return q.running; }), 0u);
+  EXPECT_EQ(cache_->state({6, 1}), ImageState::failed);
+  EXPECT_EQ(cache_->pending(), 0u);
+  EXPECT_EQ(cache_->running_downloads(), 0u);
   EXPECT_EQ(server_.count(webp_path(6, 1)), 0u);
 }
 
@@ -110,7 +110,7 @@ TEST_F(ImageCacheTest, AHugeWebpFailsItsCandidate) {
   server_.script(png_path(5, 2), FakeReply::text("", 404));
   EXPECT_FALSE(image_lookup(cache_, {5, 2}));
   settle();
-  EXPECT_TRUE(cache_->failed.get().contains(ImageKey{5, 2}));
+  EXPECT_EQ(cache_->state({5, 2}), ImageState::failed);
   EXPECT_EQ(server_.count(png_path(5, 2)), 1u);
   EXPECT_FALSE(image_lookup(cache_, {5, 2}));
   EXPECT_TRUE(uploads_.empty());

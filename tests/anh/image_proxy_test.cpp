@@ -35,7 +35,7 @@ class ImageThroughProxy : public ImageCacheTest {
   void fetch() {
     EXPECT_FALSE(image_lookup(env_cache_, {1, 8}));
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (!env_cache_->pending.get().empty() && std::chrono::steady_clock::now() < until)
+    while (env_cache_->pending() != 0 && std::chrono::steady_clock::now() < until)
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
     EXPECT_TRUE(image_lookup(env_cache_, {1, 8}));
   }

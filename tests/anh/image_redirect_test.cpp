@@ -44,7 +44,7 @@ class ImageRedirect : public ImageCacheTest {
   // Downloads the key and waits until it is no longer in flight.
   static bool shown(const std::shared_ptr<ImageCache>& cache, ImageKey key) {
     image_lookup(cache, key);
-    test::eventually([&] { return cache->pending.get().empty(); }, std::chrono::seconds(30));
+    test::eventually([&] { return cache->pending() == 0; }, std::chrono::seconds(30));
     return image_lookup(cache, key).has_value();
   }
 

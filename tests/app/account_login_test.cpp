@@ -4,6 +4,7 @@
 
 #include "app/records/auto_ctx.h"
 #include "jobs_fixture.h"
+#include "tests/support/client_error_printer.h"
 
 namespace omra {
 namespace {
@@ -22,11 +23,11 @@ TEST_F(AccountLoginTest, StoresTheSessionButNotThePlayerOrTheStatus) {
   EXPECT_EQ((*login)->client, client);
   ASSERT_TRUE((*login)->player);
   EXPECT_EQ(*(*login)->player, test::FakeGameServer::default_player());
-  EXPECT_EQ((*login)->generation, session_generation(*account));
+  EXPECT_EQ((*login)->stamp, account_session(*account).stamp);
   EXPECT_EQ(account_client(*account), client);
   ASSERT_TRUE(account_ctx(*account));
   EXPECT_EQ(account_ctx(*account)->client, client);
-  EXPECT_EQ(account->player.get(), nullptr);
+  EXPECT_EQ(account_player(*account), nullptr);
   EXPECT_EQ(account->status.get(), kStatusLoggedOut);
   // The context logs with the account tag.
   account_ctx(*account)->log("  · kiểm tra");

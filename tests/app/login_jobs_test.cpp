@@ -52,8 +52,8 @@ TEST_F(LoginJob, StoresTheSessionPlayerAndStatusAndSaysWhoLoggedIn) {
   ASSERT_TRUE(account_ctx(*account));
   EXPECT_EQ(account_ctx(*account)->client, client);
   EXPECT_EQ(account->status.get(), kStatusLoggedIn);
-  ASSERT_TRUE(account->player.get());
-  EXPECT_EQ(json_string(*account->player.get(), "name"), "Tester");
+  ASSERT_TRUE(account_player(*account));
+  EXPECT_EQ(json_string(*account_player(*account), "name"), "Tester");
   EXPECT_THAT(lines(), ElementsAre("[tester@s1] Đang đăng nhập tester@s1 ...",
                                    "[tester@s1] ✔ tester@s1: nhân vật Tester (cấp hiển thị 13), "
                                    "thành chính Triều Ca."));
@@ -110,7 +110,7 @@ TEST_F(LoginJob, KeepsMembersTheReplyListsAsUnchanged) {
                                      {"snap", "s1.3"}})});
   auto account = new_account();
   login_job(log, account, options());
-  const JsonPtr player = account->player.get();
+  const JsonPtr player = account_player(*account);
   ASSERT_TRUE(player);
   EXPECT_TRUE(json_member(*player, "generals").is_array());
   EXPECT_FALSE(json_member(*player, "generals").empty());

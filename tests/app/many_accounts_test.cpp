@@ -5,13 +5,17 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <set>
 #include <sstream>
 #include <string>
 #include <string_view>
 
+#include "app/records/password_protection.h"
 #include "data/json.h"
 #include "data/open_file_limit.h"
 #include "tests/support/child_process.h"
@@ -21,6 +25,7 @@
 namespace omra {
 namespace {
 
+using ::testing::EndsWith;
 using ::testing::HasSubstr;
 
 // Accounts that logged in and finished round 1, from the lines the child printed.
@@ -92,6 +97,36 @@ TEST_F(ManyAccounts, AProcessOutOfDescriptorsSaysItsLimitWasMet) {
               HasSubstr("thất bại: Chương trình đã dùng hết giới hạn tệp mở (48 tệp) — lỗi tại máy "
                         "này, không phải lỗi mạng"));
   EXPECT_THAT(run.printed, Not(HasSubstr("Couldn't connect")));
+}
+
+// The warning comes before every other line of start-up, here the accounts file's line about a
+// refused key file, so it is the first thing the user reads.
+TEST_F(ManyAccounts, TheLimitWarningIsTheFirstLine) {
+  constexpr int kAccounts = 30;
+  write_files(kAccounts);
+  // One account's password protected with a key file that others may read: refused at load.
+  dir_.write("machine-id", "machine0123456789abcdef\n");
+  const ProtectionKeySource keys{dir_ / "keys", dir_ / "machine-id"};
+  const Expected<std::string, std::string> stored = protect_password("pw", keys);
+  ASSERT_TRUE(stored) << stored.error();
+  const std::filesystem::path key = keys.secret_dir / "password.key";
+  ASSERT_EQ(::chmod(key.c_str(), 0640), 0);
+  Json doc = *parse_json(dir_.read("accounts.json"));
+  doc["accounts"][0]["password"] = *stored;
+  dir_.write("accounts.json", dump_json(doc));
+
+  const auto two_lines = [](std::string_view printed) {
+    return std::count(printed.begin(), printed.end(), '\n') >= 2;
+  };
+  const test::ChildRun run =
+      test::run_child({OMRA_ACCOUNTS_CHILD, dir_.path().string(), "200", "200"},
+                      std::chrono::seconds(60), two_lines);
+  std::istringstream lines(run.printed);
+  std::string first, second;
+  ASSERT_TRUE(std::getline(lines, first) && std::getline(lines, second)) << run.printed;
+  EXPECT_THAT(first, EndsWith("] ⚠ Giới hạn tệp mở của hệ thống là 200, dưới mức 304 mà 30 tài "
+                              "khoản có thể cần: chỉ đủ cho 17 tài khoản chạy cùng lúc."));
+  EXPECT_THAT(second, HasSubstr("] ✖ Không dùng tệp khoá mật khẩu " + key.string()));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
-// The session generation: a login that started before a logout never stores its late session,
-// and every session that is replaced or refused has its keep-alive stopped.
+// The session generation and stamp: a login that started before a logout never stores its late
+// session, a player read under one session is never stored into another, and every session that
+// is replaced or refused has its keep-alive stopped.
 
 #include <gtest/gtest.h>
 
@@ -57,21 +58,40 @@ TEST(SessionGeneration, ALogoutBeforeTheLoginIsPublishedWins) {
   const auto c = clients(2);
   const auto player = std::make_shared<const Json>(Json{{"name", "A"}});
   // The logout lands between the login's store and its publish, and writes its state first.
-  const std::uint64_t g = session_generation(*account);
-  ASSERT_TRUE(store_session(*account, g, c[0], make_auto_ctx(c[0], nullptr)));
+  const auto stamp =
+      store_session(*account, session_generation(*account), c[0], make_auto_ctx(c[0], nullptr));
+  ASSERT_TRUE(stamp);
   (void)take_session(*account);
-  account->player.set(nullptr);
   account->status.set(std::string(kStatusLoggedOut));
-  publish_login(*account, g, player);
+  EXPECT_FALSE(publish_login(*account, *stamp, player));
   EXPECT_EQ(account->status.get(), kStatusLoggedOut);
-  EXPECT_EQ(account->player.get(), nullptr);
+  EXPECT_EQ(account_player(*account), nullptr);
 
   // A login whose session still stands is published.
-  const std::uint64_t g2 = session_generation(*account);
-  ASSERT_TRUE(store_session(*account, g2, c[1], make_auto_ctx(c[1], nullptr)));
-  publish_login(*account, g2, player);
+  const auto stamp2 =
+      store_session(*account, session_generation(*account), c[1], make_auto_ctx(c[1], nullptr));
+  ASSERT_TRUE(stamp2);
+  EXPECT_TRUE(publish_login(*account, *stamp2, player));
   EXPECT_EQ(account->status.get(), kStatusLoggedIn);
-  EXPECT_EQ(account->player.get(), player);
+  EXPECT_EQ(account_player(*account), player);
+}
+
+// Two logins at once (the worker's and the menu's): the one stored last holds the session, and
+// the other's publish, however late, does not show its player over the newer one's.
+TEST(SessionGeneration, AnOlderLoginPublishedLateLeavesTheNewerOnesPlayer) {
+  auto account = make_account("an", "pw", "s1", Json::object());
+  const auto c = clients(2);
+  const auto older = std::make_shared<const Json>(Json{{"name", "cũ"}});
+  const auto newer = std::make_shared<const Json>(Json{{"name", "mới"}});
+  const std::uint64_t g = session_generation(*account);
+  const auto first = store_session(*account, g, c[0], make_auto_ctx(c[0], nullptr));
+  const auto second = store_session(*account, g, c[1], make_auto_ctx(c[1], nullptr));
+  ASSERT_TRUE(first && second);
+  EXPECT_TRUE(publish_login(*account, *second, newer));
+  EXPECT_FALSE(publish_login(*account, *first, older));
+  EXPECT_EQ(account_player(*account), newer);
+  EXPECT_EQ(account->status.get(), kStatusLoggedIn);
+  EXPECT_EQ(account_client(*account), c[1]);
 }
 
 TEST(SessionGeneration, ARefreshedPlayerIsStoredOnlyForItsOwnSession) {
@@ -85,19 +105,18 @@ TEST(SessionGeneration, ARefreshedPlayerIsStoredOnlyForItsOwnSession) {
     bool stored;
     JsonPtr player_after;
   };
-  const auto log_out = [](Account& a) {
-    (void)take_session(a);
-    a.player.set(nullptr);
-  };
+  const auto log_out = [](Account& a) { (void)take_session(a); };
   const auto log_in = [&](Account& a, const std::shared_ptr<Client>& client) {
-    const std::uint64_t g = session_generation(a);
-    ASSERT_TRUE(store_session(a, g, client, make_auto_ctx(client, nullptr)));
-    publish_login(a, g, fresh_login);
+    const auto stamp =
+        store_session(a, session_generation(a), client, make_auto_ctx(client, nullptr));
+    ASSERT_TRUE(stamp);
+    publish_login(a, *stamp, fresh_login);
   };
   const Case cases[] = {
       {"nothing", [](Account&) {}, true, late},
       {"a logout", log_out, false, nullptr},
       {"a new login over the session", [&](Account& a) { log_in(a, c[1]); }, false, fresh_login},
+      {"a new login on the same client", [&](Account& a) { log_in(a, c[0]); }, false, fresh_login},
       {"a logout and a login on the same client",
        [&](Account& a) {
          log_out(a);
@@ -108,60 +127,30 @@ TEST(SessionGeneration, ARefreshedPlayerIsStoredOnlyForItsOwnSession) {
   for (const Case& k : cases) {
     SCOPED_TRACE(k.what);
     auto account = make_account("an", "pw", "s1", Json::object());
-    const std::uint64_t g = session_generation(*account);
-    ASSERT_TRUE(store_session(*account, g, c[0], make_auto_ctx(c[0], nullptr)));
-    const std::uint64_t started = session_generation(*account);
+    ASSERT_TRUE(
+        store_session(*account, session_generation(*account), c[0], make_auto_ctx(c[0], nullptr)));
+    // The client and the stamp a read takes before it goes out.
+    const AccountSession read = account_session(*account);
+    ASSERT_EQ(read.client, c[0]);
     k.meanwhile(*account);
-    EXPECT_EQ(store_session_player(*account, started, *c[0], late), k.stored);
-    EXPECT_EQ(account->player.get(), k.player_after);
+    EXPECT_EQ(store_player(*account, read.stamp, late), k.stored);
+    EXPECT_EQ(account_player(*account), k.player_after);
   }
 }
 
-// The session changes between the store and the check after it, as a logout or a login racing
-// the store would: the store is undone, unless the other side has stored its own player since.
-TEST(SessionGeneration, ASessionChangedJustAfterTheStoreUndoesIt) {
-  const auto c = clients(2);
-  const auto earlier = std::make_shared<const Json>(Json{{"name", "trước"}});
-  const auto late = std::make_shared<const Json>(Json{{"name", "muộn"}});
-  const auto fresh_login = std::make_shared<const Json>(Json{{"name", "mới"}});
-  const auto log_in = [&](Account& a, const std::shared_ptr<Client>& client) {
-    const std::uint64_t g = session_generation(a);
-    ASSERT_TRUE(store_session(a, g, client, make_auto_ctx(client, nullptr)));
-    publish_login(a, g, fresh_login);
-  };
-  struct Case {
-    const char* what;
-    std::function<void(Account&)> between;
-    JsonPtr player_after;
-  };
-  const Case cases[] = {
-      // Its own store of the player follows; until then the account shows what it showed.
-      {"a logout, before it stores the player", [](Account& a) { (void)take_session(a); }, earlier},
-      {"a logout that has stored the player",
-       [](Account& a) {
-         (void)take_session(a);
-         a.player.set(nullptr);
-       },
-       nullptr},
-      {"a new login over the session", [&](Account& a) { log_in(a, c[1]); }, fresh_login},
-      {"a logout and a login on the same client",
-       [&](Account& a) {
-         (void)take_session(a);
-         log_in(a, c[0]);
-       },
-       fresh_login},
-  };
-  for (const Case& k : cases) {
-    SCOPED_TRACE(k.what);
-    auto account = make_account("an", "pw", "s1", Json::object());
-    ASSERT_TRUE(
-        store_session(*account, session_generation(*account), c[0], make_auto_ctx(c[0], nullptr)));
-    account->player.set(earlier);
-    const std::uint64_t started = session_generation(*account);
-    EXPECT_FALSE(
-        store_session_player(*account, started, *c[0], late, [&] { k.between(*account); }));
-    EXPECT_EQ(account->player.get(), k.player_after);
-  }
+// The logout takes the player with the session, in the same step: nothing stored just before it
+// outlives it.
+TEST(SessionGeneration, ALogoutTakesThePlayerWithTheSession) {
+  const auto c = clients(1);
+  const auto shown = std::make_shared<const Json>(Json{{"name", "đang hiện"}});
+  auto account = make_account("an", "pw", "s1", Json::object());
+  ASSERT_TRUE(store_session(*account, session_generation(*account), c[0], nullptr));
+  ASSERT_TRUE(store_player(*account, account_session(*account).stamp, shown));
+  const AccountSession taken = take_session(*account);
+  EXPECT_EQ(taken.player, shown);
+  EXPECT_EQ(account_player(*account), nullptr);
+  // A store of the logged-out state itself is still the present session's.
+  EXPECT_TRUE(store_player(*account, account_session(*account).stamp, shown));
 }
 
 TEST(SessionGeneration, ARefreshRacingALogoutNeverOutlivesIt) {
@@ -169,19 +158,18 @@ TEST(SessionGeneration, ARefreshRacingALogoutNeverOutlivesIt) {
   for (int round = 0; round < 200; ++round) {
     auto account = make_account("an", "pw", "s1", Json::object());
     ASSERT_TRUE(store_session(*account, session_generation(*account), c[0], nullptr));
-    const std::uint64_t started = session_generation(*account);
+    const SessionStamp started = account_session(*account).stamp;
     std::thread refresh([&] {
       for (int i = 0; i < 20; ++i)
-        store_session_player(*account, started, *c[0], std::make_shared<const Json>(Json(i)));
+        store_player(*account, started, std::make_shared<const Json>(Json(i)));
     });
     std::thread logout([&] {
       std::this_thread::yield();
       (void)take_session(*account);
-      account->player.set(nullptr);
     });
     refresh.join();
     logout.join();
-    ASSERT_EQ(account->player.get(), nullptr) << "round " << round;
+    ASSERT_EQ(account_player(*account), nullptr) << "round " << round;
   }
 }
 
@@ -194,7 +182,7 @@ TEST(SessionGeneration, ClientAndContextAreStoredAndTakenTogether) {
 
   std::thread reader([&] {
     while (!done.load()) {
-      const AccountSession s = account->session.get();
+      const AccountSession s = account_session(*account);
       if (s.ctx && s.ctx->client != s.client) mismatches.fetch_add(1);
       if (!s.ctx && s.client) mismatches.fetch_add(1);
     }
@@ -242,12 +230,11 @@ TEST_F(LoginRacingLogout, TheLateSessionIsNotStoredAndItsKeepAliveEnds) {
   ASSERT_TRUE(server.wait_for(test::role_path("ticket_exchange"), 1));
   // The user logs the account out while the exchange is in flight.
   AccountSession s = take_session(*account);
-  account->player.set(nullptr);
   account->status.set(std::string(kStatusLoggedOut));
   job.join();
 
   EXPECT_FALSE(account_has_client(*account));
-  EXPECT_FALSE(account->player.get());
+  EXPECT_FALSE(account_player(*account));
   EXPECT_EQ(account->status.get(), kStatusLoggedOut);
   EXPECT_EQ(server.count("lord_create"), 0u);
   EXPECT_EQ(server.count("overview_state"), 0u);
@@ -267,19 +254,18 @@ TEST_F(LoginRacingLogout, ManyJobsAndLogoutsLeaveOneConsistentSession) {
     for (int i = 0; i < 20; ++i) {
       AccountSession s = take_session(*account);
       if (s.client) s.client->keepalive_stop->store(true);
-      account->player.set(nullptr);
       account->status.set(std::string(kStatusLoggedOut));
       std::this_thread::sleep_for(2ms);
     }
   });
   for (auto& j : jobs) j.join();
   logouts.join();
-  const AccountSession s = account->session.get();
+  const AccountSession s = account_session(*account);
   EXPECT_EQ(s.client == nullptr, s.ctx == nullptr);
   // A job finishing after the last logout never shows a session that is not there.
   if (!s.client) {
     EXPECT_EQ(account->status.get(), kStatusLoggedOut);
-    EXPECT_EQ(account->player.get(), nullptr);
+    EXPECT_EQ(account_player(*account), nullptr);
   }
   if (s.client) {
     EXPECT_EQ(s.ctx->client, s.client);

@@ -15,6 +15,7 @@
 #include "app/records/log.h"
 #include "tests/support/eventually.h"
 #include "tests/support/fake_game_server.h"
+#include "tests/support/held_request.h"
 #include "tests/support/quiet_cfg.h"
 
 namespace omra {
@@ -41,12 +42,11 @@ struct LiveCount {
   }
 };
 
-// What the account list's "Đăng xuất" does: stop, take the session away, forget the player.
+// What the account list's "Đăng xuất" does: stop, take the session away with its player.
 void log_out(const std::shared_ptr<LogSink>& log, const std::shared_ptr<Account>& account) {
   stop_auto(log, account);
   AccountSession taken = take_session(*account);
   if (taken.client) taken.client->keepalive_stop->store(true);
-  account->player.set(nullptr);
   account->status.set(std::string(kStatusLoggedOut));
 }
 
@@ -136,13 +136,40 @@ TEST(WorkerConcurrency, LogoutDuringLoginLeavesTheAccountLoggedOut) {
 
   EXPECT_FALSE(account_has_client(*account));
   EXPECT_EQ(account_ctx(*account), nullptr);
-  EXPECT_EQ(account->player.get(), nullptr);
+  EXPECT_EQ(account_player(*account), nullptr);
   EXPECT_EQ(account->status.get(), kStatusLoggedOut);
   EXPECT_EQ(account->round_counter.load(), 0u);
   EXPECT_FALSE(account->running.load());
   std::this_thread::sleep_for(400ms);
   EXPECT_EQ(server.count(test::role_path("keep_alive")), 0u);
   EXPECT_EQ(server.count(test::role_path("player")), 0u);
+}
+
+// The worker's player read after its wait is in flight when the user logs the account out: its
+// late reply must not show the logged-out account's figures again.
+TEST(WorkerConcurrency, LogoutDuringThePlayerReadAfterTheWaitStoresNothing) {
+  FakeGameServer server;
+  const auto log = make_log_sink(-1);
+  const auto loop_min = std::make_shared<RoundInterval>(0);
+  const auto account = make_account("late", "pw", "s1", quiet_cfg());
+  WorkerOptions options;
+  options.pauses_per_unit = 1;
+  options.pause = 1ms;
+  options.client.endpoints = server.shared_endpoints_for_test();
+  // Round 1 reads the player twice; the third read is the worker's own, after its wait.
+  test::HeldRequest held(server, "player", 3);
+
+  start_auto(log, loop_min, account, RoundPlan{}, options);
+  ASSERT_TRUE(held.arrived());
+  ASSERT_EQ(account->round_counter.load(), 1u);
+  ASSERT_TRUE(account_player(*account));
+  log_out(log, account);
+  held.let_go();
+  ASSERT_TRUE(eventually([&] { return !account->worker_alive.load(); }, kLimit));
+
+  EXPECT_EQ(account_player(*account), nullptr);
+  EXPECT_EQ(account->status.get(), kStatusLoggedOut);
+  EXPECT_EQ(server.count(test::role_path("player")), 3u);
 }
 
 }  // namespace

@@ -179,7 +179,7 @@ TEST_F(WorkerFixture, StoresTheMergedPlayerAfterItsRefresh) {
   start_auto(log, loop_min, account, plan, options());
   ASSERT_TRUE(eventually([&] { return !account->worker_alive.load(); }));
   EXPECT_EQ(reads.load(), 3);
-  const JsonPtr p = account->player.get();
+  const JsonPtr p = account_player(*account);
   ASSERT_TRUE(p);
   EXPECT_EQ(json_i64(*p, "level"), 13);
   EXPECT_TRUE(p->contains("generals"));

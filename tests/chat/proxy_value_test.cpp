@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/client_error_printer.h"
+
 namespace omra {
 namespace {
 

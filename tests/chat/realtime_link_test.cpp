@@ -7,9 +7,13 @@
 #include <unistd.h>
 
 #include <future>
+#include <optional>
+#include <string>
 
 #include "data/json.h"
 #include "tests/chat/chat_peers.h"
+#include "tests/support/client_error_printer.h"
+#include "tests/support/descriptors.h"
 
 namespace omra {
 namespace {
@@ -135,6 +139,35 @@ TEST(RealtimeWebSocket, UntrustedAuthorityFailsTheAttempt) {
   ASSERT_FALSE(stream.has_value());
   EXPECT_EQ(stream.error().kind, ErrorKind::network) << stream.error().message;
   EXPECT_NE(stream.error().message.find("TLS"), std::string::npos) << stream.error().message;
+}
+
+// A process that has used up its descriptors fails the attempt as this machine's fault, naming
+// the limit, whether the name lookup (it reads the hosts file) or the socket finds none left.
+TEST(RealtimeWebSocket, NoDescriptorLeftIsThisMachinesLimit) {
+  const auto server = test::start_ws_server();
+  const RealtimeConfig config = test::local_config(server.port);
+  const auto tls = TlsContext::create(config.extra_anchors_pem);
+  ASSERT_TRUE(tls.has_value());
+  std::atomic<bool> stop{false};
+  for (const char* host : {"localhost", "127.0.0.1"}) {
+    SCOPED_TRACE(host);
+    RealtimeConfig c = config;
+    c.host = host;
+    std::optional<Result<TlsStream>> stream;
+    std::size_t limit = 0;
+    {
+      const test::SpareDescriptors none(0);
+      limit = none.limit();
+      stream = realtime_connect(c, *tls, "/s1", "tok", stop);
+    }
+    ASSERT_FALSE(stream->has_value());
+    EXPECT_EQ(stream->error(),
+              (ClientError{ErrorKind::local_failure,
+                           "Chương trình đã dùng hết giới hạn tệp mở (" + std::to_string(limit) +
+                               " tệp) — lỗi tại máy này, không phải lỗi mạng"}));
+  }
+  // With descriptors free again the link connects.
+  EXPECT_TRUE(realtime_connect(config, *tls, "/s1", "tok", stop).has_value());
 }
 
 TEST(RealtimeWebSocket, HostThatIsNotADnsNameFailsBeforeAnyConnection) {

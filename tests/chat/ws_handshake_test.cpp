@@ -5,6 +5,7 @@
 #include <set>
 
 #include "data/percent_encode.h"
+#include "tests/support/client_error_printer.h"
 
 namespace omra {
 namespace {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "client/http_request.h"
+#include "tests/support/client_error_printer.h"
 
 namespace omra {
 namespace {

@@ -4,6 +4,7 @@
 
 #include "client/client.h"
 #include "client_fixture.h"
+#include "tests/support/client_error_printer.h"
 
 namespace omra {
 namespace {

@@ -18,6 +18,7 @@
 #include "client/client.h"
 #include "client/http_request.h"
 #include "client/login.h"
+#include "tests/support/client_error_printer.h"
 #include "tests/support/descriptors.h"
 #include "tests/support/eventually.h"
 #include "tests/support/fake_game_server.h"
@@ -98,28 +99,6 @@ TEST_P(Descriptors, AnAccountHoldsTwoWhenIdleAndFourWhileItsRequestsRun) {
 INSTANTIATE_TEST_SUITE_P(Transport, Descriptors, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "Https" : "Http"; });
 
-// Lowers this test process's soft limit so that exactly `spare` more descriptors can be opened
-// (descriptors take the lowest free numbers), and puts it back when it goes.
-class SpareDescriptors {
- public:
-  explicit SpareDescriptors(int spare) {
-    getrlimit(RLIMIT_NOFILE, &saved_);
-    std::vector<int> probe;
-    for (int i = 0; i <= spare; ++i) probe.push_back(::dup(STDERR_FILENO));
-    const int limit = probe.back();
-    for (const int fd : probe) ::close(fd);
-    rlimit lowered = saved_;
-    lowered.rlim_cur = static_cast<rlim_t>(limit);
-    setrlimit(RLIMIT_NOFILE, &lowered);
-  }
-  ~SpareDescriptors() { setrlimit(RLIMIT_NOFILE, &saved_); }
-  SpareDescriptors(const SpareDescriptors&) = delete;
-  SpareDescriptors& operator=(const SpareDescriptors&) = delete;
-
- private:
-  rlimit saved_{};
-};
-
 // No connection of an earlier case is still being closed, by either end: one that closes later
 // would free a descriptor below the lowered limit.
 bool settled(const FakeGameServer& server) {
@@ -140,7 +119,7 @@ TEST(DescriptorShortage, IsReportedAsThisMachinesLimitAndNothingIsSent) {
       Result<Json> r = ClientError{ErrorKind::network, ""};
       std::size_t limit = 0;
       {
-        const SpareDescriptors low(spare);
+        const test::SpareDescriptors low(spare);
         rlimit now{};
         getrlimit(RLIMIT_NOFILE, &now);
         limit = now.rlim_cur;

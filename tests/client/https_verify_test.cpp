@@ -18,6 +18,7 @@
 #include "client/client.h"
 #include "client/http_request.h"
 #include "client_fixture.h"
+#include "tests/support/client_error_printer.h"
 
 namespace omra {
 namespace {

@@ -10,6 +10,7 @@
 #include "client/client.h"
 #include "client/http_request.h"
 #include "client_fixture.h"
+#include "tests/support/client_error_printer.h"
 #include "tests/support/raw_http_capture.h"
 
 namespace omra {

@@ -11,7 +11,7 @@ class Gateway : public ContextFixture {
  protected:
   std::vector<std::string> logged() const {
     std::vector<std::string> out;
-    for (const LogEntry& e : sink->snapshot()) {
+    for (const LogEntry& e : log_entries()) {
       // "[hh:mm:ss] [tester@s1] " then the message.
       out.push_back(e.line.substr(e.line.find("] [tester@s1] ") + 14));
       EXPECT_EQ(e.tag, std::optional<std::string>("tester@s1"));

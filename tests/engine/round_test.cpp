@@ -9,6 +9,7 @@
 #include "engine/round_plan.h"
 #include "engine/switches.h"
 #include "tests/engine/golden.h"
+#include "tests/support/account_player.h"
 #include "tests/support/context_fixture.h"
 
 namespace omra::test {
@@ -215,7 +216,7 @@ TEST_F(Round, StoresTheMergedPlayerInTheAccount) {
   player["name"] = "Mới";
   serve_player(player);
   run(Json{{"vars", phases_off(pha1_off())}});
-  const JsonPtr stored = account->player.get();
+  const JsonPtr stored = account_player(*account);
   ASSERT_TRUE(stored);
   EXPECT_EQ((*stored)["name"], "Mới");
 }
@@ -224,11 +225,11 @@ TEST_F(Round, StoresTheMergedPlayerInTheAccount) {
 // but a read that fails at the start or the end of the round leaves the account's as it is.
 TEST_F(Round, AFailedPlayerReadLeavesTheAccountsCopy) {
   const auto shown = std::make_shared<const Json>(Json{{"name", "Đang hiện"}});
-  account->player.set(shown);
+  test::put_player(*account, shown);
   set_player(Json{{"name", "Trong phiên"}});
   server.script(client->endpoints->path("player"), FakeReply::json({{"message", "bảo trì"}}, 503));
   run(Json{{"vars", phases_off(pha1_off())}});
-  EXPECT_EQ(account->player.get(), shown);
+  EXPECT_EQ(account_player(*account), shown);
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <ostream>
 #include <regex>
@@ -140,7 +142,15 @@ class ContextFixture : public ::testing::Test {
   void reset() {
     server.clear_requests();
     lines.clear();
-    sink->entries.set({});
+    log_mark = sink->appended();
+  }
+
+  // The account's log since the last reset, oldest first.
+  std::vector<LogEntry> log_entries() const {
+    std::vector<LogEntry> all = sink->snapshot();
+    const std::uint64_t since = sink->appended() - log_mark;
+    if (since < all.size()) all.erase(all.begin(), all.end() - static_cast<std::ptrdiff_t>(since));
+    return all;
   }
 
   // Requests as "METHOD target body", then the account's log with every time of day masked.
@@ -154,7 +164,7 @@ class ContextFixture : public ::testing::Test {
     }
     out << "# log\n";
     static const std::regex kTime("[0-9]{2}:[0-9]{2}:[0-9]{2}");
-    for (const LogEntry& e : sink->snapshot())
+    for (const LogEntry& e : log_entries())
       out << std::regex_replace(e.line, kTime, "hh:mm:ss") << '\n';
     return out.str();
   }
@@ -162,6 +172,8 @@ class ContextFixture : public ::testing::Test {
   FakeGameServer server;
   // The account's log, where the round writes its own lines too; stored only, never printed.
   std::shared_ptr<LogSink> sink = make_log_sink(-1);
+  // Lines the account's log had at the last reset.
+  std::uint64_t log_mark = 0;
   std::shared_ptr<Account> account = make_account("tester", "mật khẩu", "s1", Json::object());
   std::shared_ptr<Client> client;
   // The context stored in the account's session has the same client and log.

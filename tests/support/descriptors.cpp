@@ -4,6 +4,7 @@
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 
@@ -54,6 +55,22 @@ SocketCounts count_sockets(int server_port) {
       ++counts.tcp_to_port;
   }
   return counts;
+}
+
+SpareDescriptors::SpareDescriptors(int spare) {
+  getrlimit(RLIMIT_NOFILE, &saved_);
+  std::vector<int> probe;
+  for (int i = 0; i <= spare; ++i) probe.push_back(::dup(STDERR_FILENO));
+  const int limit = probe.back();
+  for (const int fd : probe) ::close(fd);
+  rlimit lowered = saved_;
+  lowered.rlim_cur = static_cast<rlim_t>(limit);
+  setrlimit(RLIMIT_NOFILE, &lowered);
+  limit_ = static_cast<std::size_t>(limit);
+}
+
+SpareDescriptors::~SpareDescriptors() {
+  setrlimit(RLIMIT_NOFILE, &saved_);
 }
 
 }  // namespace omra::test

@@ -3,6 +3,8 @@
 // while a server in the same process holds the other ends, and the fake server can reach the
 // sockets that its HTTP library keeps to itself.
 
+#include <sys/resource.h>
+
 #include <cstddef>
 #include <vector>
 
@@ -28,5 +30,22 @@ struct SocketCounts {
 };
 
 SocketCounts count_sockets(int server_port);
+
+// Lowers this test process's soft open-file limit so that exactly `spare` more descriptors can be
+// opened (descriptors take the lowest free numbers), and puts it back when it goes.
+class SpareDescriptors {
+ public:
+  explicit SpareDescriptors(int spare);
+  ~SpareDescriptors();
+  SpareDescriptors(const SpareDescriptors&) = delete;
+  SpareDescriptors& operator=(const SpareDescriptors&) = delete;
+
+  // The soft limit while this lives.
+  std::size_t limit() const { return limit_; }
+
+ private:
+  rlimit saved_{};
+  std::size_t limit_ = 0;
+};
 
 }  // namespace omra::test

@@ -6,6 +6,7 @@
 
 #include "client/client.h"
 #include "client/endpoints.h"
+#include "tests/support/account_player.h"
 #include "ui_test_support.h"
 
 namespace omra {
@@ -140,11 +141,11 @@ TEST(LogoutAccount, WithoutClientStillStopsAndClears) {
   auto app = app_with({{"A", "s2"}});
   const std::shared_ptr<Account> a = app->accounts[0];
   a->running = true;
-  a->player.set(std::make_shared<const Json>(Json{{"name", "x"}}));
+  test::put_player(*a, std::make_shared<const Json>(Json{{"name", "x"}}));
   a->status.set("Đã đăng nhập");
   carry_out_account_action(*app, {kActionLogout, 0});
   EXPECT_FALSE(a->running.load());
-  EXPECT_EQ(a->player.get(), nullptr);
+  EXPECT_EQ(account_player(*a), nullptr);
   EXPECT_EQ(a->status.get(), "Chưa đăng nhập");
   EXPECT_EQ(count_lines_ending(*app, "[A@s2] Đã đăng xuất A@s2."), 1u);
 }

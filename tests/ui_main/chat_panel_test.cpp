@@ -10,6 +10,7 @@
 #include "app/records/account.h"
 #include "app/records/log.h"
 #include "client/client.h"
+#include "tests/support/account_player.h"
 #include "tests/ui_main/toolkit/drawn_glyphs.h"
 #include "tests/ui_main/toolkit/headless_ui.h"
 #include "tests/ui_main/ui_test_support.h"
@@ -68,13 +69,13 @@ TEST_F(ChatSendFixture, SendsWithEchoAndClearsTheField) {
 }
 
 TEST_F(ChatSendFixture, OwnNameFromThePlayerDocument) {
-  app->accounts[0]->player.set(std::make_shared<const Json>(Json{{"name", "Lý Long"}}));
+  test::put_player(*app->accounts[0], std::make_shared<const Json>(Json{{"name", "Lý Long"}}));
   app->chat_input = "@Bo hi";
   press(t0);
   ASSERT_EQ(app->chat_history.size(), 1u);
   EXPECT_EQ(app->chat_history[0]["from"], "Lý Long");
   EXPECT_EQ(app->chat_history[0]["to"], "Bo");
-  app->accounts[0]->player.set(std::make_shared<const Json>(Json::object()));
+  test::put_player(*app->accounts[0], std::make_shared<const Json>(Json::object()));
   app->chat_input = "x";
   press(t0 + milliseconds(5000));
   EXPECT_EQ(app->chat_history[1]["from"], "");
@@ -139,9 +140,10 @@ TEST_F(ChatSendFixture, BlankInputDoesNothing) {
 
 TEST(ChatHeader, StatusText) {
   TestLink l;
-  EXPECT_EQ(chat_status_text(std::nullopt, std::string("a@s1")), "○ chưa nối (acc chưa đăng nhập)");
+  const ChatLinkKey key{"a@s1", SessionStamp{1}};
+  EXPECT_EQ(chat_status_text(std::nullopt, key), "○ chưa nối (acc chưa đăng nhập)");
   EXPECT_EQ(chat_status_text(l.link, std::nullopt), "○ chưa nối (acc chưa đăng nhập)");
-  EXPECT_EQ(chat_status_text(l.link, std::string("a@s1")), "● đã nối — a@s1");
+  EXPECT_EQ(chat_status_text(l.link, key), "● đã nối — a@s1");
 }
 
 TEST(ChatSession, KeyAndSessionOfTheSelectedClient) {
@@ -154,8 +156,9 @@ TEST(ChatSession, KeyAndSessionOfTheSelectedClient) {
     s.prefix = "/s2";
     s.token = "tok";
   });
-  ASSERT_TRUE(store_session(*account, session_generation(*account), client, nullptr));
-  EXPECT_EQ(wanted_chat_key(account), "ana@s2");
+  const auto stamp = store_session(*account, session_generation(*account), client, nullptr);
+  ASSERT_TRUE(stamp);
+  EXPECT_EQ(wanted_chat_key(account), (ChatLinkKey{"ana@s2", *stamp}));
   const auto session = read_chat_session(account);
   ASSERT_TRUE(session);
   EXPECT_EQ(session->prefix, "/s2");
@@ -170,7 +173,7 @@ TEST(ChatPanelUi, ButtonAndEnterSend) {
   TestLink l;
   auto body = [&] {
     test::in_window("chat", [&] {
-      chat_header_ui(l.link, std::string("ana@s1"), app->chat_tab);
+      chat_header_ui(l.link, ChatLinkKey{"ana@s1", SessionStamp{1}}, app->chat_tab);
       chat_history_ui(app->chat_history, app->chat_tab);
       chat_panel_ui({app->chat_input, app->chat_tab, app->last_chat_send, l.link, app->chat_history,
                      selected_account(*app), app->log});

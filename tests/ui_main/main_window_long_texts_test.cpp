@@ -9,6 +9,7 @@
 
 #include <string>
 
+#include "tests/support/account_player.h"
 #include "tests/ui_main/toolkit/drawn_glyphs.h"
 #include "tests/ui_main/toolkit/headless_ui.h"
 #include "ui_main/main_window.h"
@@ -27,15 +28,18 @@ constexpr const char* kServer = "máy-chủ-thử-nghiệm-số-hai";
 class LongTexts : public ::testing::Test {
  protected:
   LongTexts() {
-    app->accounts[0]->player.set(std::make_shared<const Json>(Json{
-        {"name", kName},
-        {"level", 41},
-        {"guild", kGuild},
-        {"cities", Json::array({Json{{"name", kCity},
-                                     {"isMain", true},
-                                     {"soldiers", Json::array({Json{{"soldierId", 1000},
-                                                                    {"count", 1234567890}}})}}})},
-    }));
+    test::put_player(
+        *app->accounts[0],
+        std::make_shared<const Json>(Json{
+            {"name", kName},
+            {"level", 41},
+            {"guild", kGuild},
+            {"cities",
+             Json::array({Json{
+                 {"name", kCity},
+                 {"isMain", true},
+                 {"soldiers", Json::array({Json{{"soldierId", 1000}, {"count", 1234567890}}})}}})},
+        }));
     // A server the table does not know shows its code upper-cased.
     app->add_server = kServer;
   }
@@ -102,9 +106,9 @@ TEST_F(LongTexts, ANameLineLongerThanTheSummaryIsCutBeforeTheOnlineMark) {
   const std::string name = std::string(kName) +
                            " Đại Tướng Quân Vô Địch Thiên Hạ Đệ Nhất Kiếm "
                            "Khách Của Vùng Đất Phương Nam Xa Xôi";
-  Json player = *app->accounts[0]->player.get();
+  Json player = *account_player(*app->accounts[0]);
   player["name"] = name;
-  app->accounts[0]->player.set(std::make_shared<const Json>(player));
+  test::put_player(*app->accounts[0], std::make_shared<const Json>(player));
   ui.settle(body());
   const std::string line = name + " · S1";
   expect_cut("central_panel", line, left_of("central_panel", "○ offline"), line);

@@ -6,9 +6,12 @@
 #include <gtest/gtest.h>
 #include <imgui_internal.h>
 
+#include <algorithm>
+
 #include "client/client.h"
 #include "client/endpoints.h"
 #include "data/json_fields.h"
+#include "tests/support/account_player.h"
 #include "tests/ui_main/toolkit/headless_ui.h"
 #include "ui_main/run_controls.h"
 #include "ui_test_support.h"
@@ -282,7 +285,15 @@ TEST_F(Window, AutoStartCheckBox) {
   EXPECT_TRUE(app->auto_on_open);
   frame();
   EXPECT_TRUE(app->auto_started);
+  // Each account's worker has logged it in and run its first round, and now waits out the
+  // interval: still running.
+  EXPECT_TRUE(test::wait_until([&] {
+    return std::all_of(app->accounts.begin(), app->accounts.end(),
+                       [](const auto& a) { return a->round_counter.load() > 0; }) &&
+           test::count_lines_containing(*app, "] ✔ Vòng 1 xong") == 3;
+  }));
   EXPECT_EQ(running_count(*app), 3u);
+  EXPECT_EQ(test::count_lines_containing(*app, "✖"), 0u);
   stop_all(*app);
 }
 
@@ -299,8 +310,9 @@ TEST_F(Window, RunsTheSettingsStepHandedIn) {
 }
 
 TEST_F(Window, OverviewWithADocument) {
-  app->accounts[0]->player.set(std::make_shared<const Json>(
-      Json::parse(R"({"name":"Lý","cities":[{"soldiers":[{"soldierId":1000,"count":5}]}]})")));
+  test::put_player(*app->accounts[0],
+                   std::make_shared<const Json>(Json::parse(
+                       R"({"name":"Lý","cities":[{"soldiers":[{"soldierId":1000,"count":5}]}]})")));
   for (int i = 0; i < 700; ++i) log_line(app->log, std::nullopt, "dòng " + std::to_string(i));
   ui.settle(body());
   EXPECT_FALSE(ui.items("Cá nhân").empty());
@@ -313,7 +325,8 @@ TEST(WindowSize, TheOverviewStaysReachableAtTheSmallestSize) {
     SCOPED_TRACE(display.x);
     test::HeadlessUi ui(true, display);
     std::unique_ptr<AppState> app = app_with({{"an", "s1"}});
-    app->accounts[0]->player.set(std::make_shared<const Json>(Json::parse(R"({"name":"Lý"})")));
+    test::put_player(*app->accounts[0],
+                     std::make_shared<const Json>(Json::parse(R"({"name":"Lý"})")));
     const auto body = [&] {
       FrameContext fc;
       update(*app, fc);
@@ -382,10 +395,11 @@ TEST_F(Window, ChatLinkFollowsTheSelectedLoginAndStopsOnLogout) {
   auto client = new_client();
   // No token: the logout job sends nothing.
   client->session.with([](ClientSession& s) { s.prefix = "/s1"; });
-  ASSERT_TRUE(store_session(*a, session_generation(*a), client, nullptr));
+  const auto stamp = store_session(*a, session_generation(*a), client, nullptr);
+  ASSERT_TRUE(stamp);
   frame();
   ASSERT_TRUE(app->chat_link);
-  EXPECT_EQ(app->chat_link_key, std::optional<std::string>("an@s1"));
+  EXPECT_EQ(app->chat_link_key, (ChatLinkKey{"an@s1", *stamp}));
   const auto stop = app->chat_link->stop;
   const auto status = app->chat_link->chat_status;
   app->chat_history.push_back(Json{{"ch", "world"}, {"text", "xin chào"}});

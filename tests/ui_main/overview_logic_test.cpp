@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/account_player.h"
 #include "ui_test_support.h"
 
 namespace omra {
@@ -52,7 +53,7 @@ TEST(OverviewModel, AccountWithoutDocument) {
 TEST(OverviewModel, AccountWithDocument) {
   auto app = app_with({{"an", "s2"}});
   const auto& a = app->accounts[0];
-  a->player.set(std::make_shared<const Json>(Json::parse(R"({"name":"Lý","level":4,
+  test::put_player(*a, std::make_shared<const Json>(Json::parse(R"({"name":"Lý","level":4,
       "cities":[{"soldiers":[{"soldierId":1000,"count":5}]},
                 {"soldiers":[{"soldierId":1000,"count":5},{"soldierId":1000,"amount":3}]}]})")));
   a->running = true;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/account_player.h"
 #include "tests/ui_main/toolkit/headless_ui.h"
 #include "ui_test_support.h"
 
@@ -26,7 +27,7 @@ TEST_F(OverviewPanel, DrawsWithoutAccountWithoutDocumentAndWithOne) {
   EXPECT_FALSE(ui.items("Cá nhân").empty());  // the log section is drawn in every case
   app->selected = 0;
   ui.settle(body());
-  app->accounts[0]->player.set(std::make_shared<const Json>(test::large_player()));
+  test::put_player(*app->accounts[0], std::make_shared<const Json>(test::large_player()));
   ui.settle(body());
   EXPECT_FALSE(ui.items("Xem tất cả").empty());
 }

@@ -14,6 +14,7 @@
 #include "client/endpoints.h"
 #include "client/login.h"
 #include "data/json_fields.h"
+#include "tests/support/account_player.h"
 #include "ui_main/account_list.h"
 #include "ui_test_support.h"
 
@@ -65,7 +66,7 @@ TEST_F(PlayerRefresh, StoresTheFetchedDocument) {
                        test::FakeReply::json({{"player", player}, {"snap", "s1.9"}}));
   ASSERT_TRUE(player_refresh_tick(*app, app->last_refresh + 10s));
   EXPECT_TRUE(test::wait_until([&] {
-    const JsonPtr p = account->player.get();
+    const JsonPtr p = account_player(*account);
     return p && json_string(*p, "name") == "Mới";
   }));
   EXPECT_TRUE(test::log_lines(*app).empty());
@@ -88,7 +89,7 @@ TEST_F(PlayerRefresh, AtMostOneInFlight) {
   // never be stored after a newer one.
   EXPECT_FALSE(player_refresh_tick(*app, app->last_refresh + 10s));
   EXPECT_TRUE(test::wait_until([&] {
-    const JsonPtr p = account->player.get();
+    const JsonPtr p = account_player(*account);
     return p && json_string(*p, "name") == "chậm";
   }));
   EXPECT_TRUE(test::wait_until([&] { return player_refresh_tick(*app, app->last_refresh + 10s); }));
@@ -98,14 +99,14 @@ TEST_F(PlayerRefresh, AtMostOneInFlight) {
 TEST_F(PlayerRefresh, FailureOrNoDocumentKeepsTheOldOne) {
   log_in();
   const auto old = std::make_shared<const Json>(Json{{"name", "cũ"}});
-  account->player.set(old);
+  test::put_player(*account, old);
   origin.server.script_sequence(builtin_endpoints().path("player"),
                                 {test::FakeReply::json({{"message", "lỗi"}}, 500),
                                  test::FakeReply::json({{"snap", "s1.3"}})});
   ASSERT_TRUE(player_refresh_tick(*app, app->last_refresh + 10s));
   ASSERT_TRUE(test::wait_until([&] { return player_refresh_tick(*app, app->last_refresh + 10s); }));
   ASSERT_TRUE(test::wait_until([&] { return player_refresh_tick(*app, app->last_refresh + 10s); }));
-  EXPECT_EQ(account->player.get(), old);
+  EXPECT_EQ(account_player(*account), old);
   EXPECT_TRUE(test::log_lines(*app).empty());
 }
 
@@ -142,19 +143,19 @@ class LateRefresh : public PlayerRefresh {
     ASSERT_TRUE(origin.server.wait_for(builtin_endpoints().path("player"), 1));
     meanwhile();
     const auto newer = std::make_shared<const Json>(Json{{"name", "mới"}});
-    account->player.set(newer);
+    test::put_player(*account, newer);
     held->let_go();
     // The next job starts only once the first has finished with its reply.
     ASSERT_TRUE(
         test::wait_until([&] { return player_refresh_tick(*app, app->last_refresh + 10s); }));
-    EXPECT_EQ(account->player.get(), newer);
+    EXPECT_EQ(account_player(*account), newer);
   }
 };
 
 TEST_F(LateRefresh, AReplyAfterALogoutIsDropped) {
   reply_lands_after([&] {
     carry_out_account_action(*app, PendingAction{kActionLogout, 0});
-    ASSERT_EQ(account->player.get(), nullptr);
+    ASSERT_EQ(account_player(*account), nullptr);
     ASSERT_EQ(account->status.get(), kStatusLoggedOut);
     log_in();
   });

@@ -67,20 +67,32 @@ inline bool wait_until(const std::function<bool()>& done,
   return test::eventually(done, timeout, std::chrono::milliseconds(5));
 }
 
-// The fake game server, made the program's game origin through OMRA_ENDPOINTS. Must be made
-// before anything reads the process-wide endpoints (each test runs in its own process).
+// The fake game server, made the program's game origin through OMRA_ENDPOINTS. The program
+// reads its endpoints once per process, so every GameOrigin of a process listens on the port
+// the first one took: tests that run one after another in one process each reach their own
+// server. The first must be made before anything reads the endpoints.
 class GameOrigin {
  public:
-  GameOrigin() {
-    dir_.write("endpoints.json", "{\"web_origin\": \"" + server.origin() + "\"}");
-    setenv("OMRA_ENDPOINTS", (dir_ / "endpoints.json").c_str(), 1);
+  GameOrigin() : server(FakeServerOptions{}, port_taken()) {
+    if (port_taken() == 0) {
+      port_taken() = server.port();
+      endpoints_dir().write("endpoints.json", "{\"web_origin\": \"" + server.origin() + "\"}");
+      setenv("OMRA_ENDPOINTS", (endpoints_dir() / "endpoints.json").c_str(), 1);
+    }
     for (const char* v : {"HTTPS_PROXY", "https_proxy", "ALL_PROXY", "all_proxy"}) unsetenv(v);
   }
 
   test::FakeGameServer server;
 
  private:
-  TempDir dir_;
+  static int& port_taken() {
+    static int port = 0;
+    return port;
+  }
+  static TempDir& endpoints_dir() {
+    static TempDir dir;
+    return dir;
+  }
 };
 
 }  // namespace omra::test

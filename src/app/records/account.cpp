@@ -46,16 +46,24 @@ std::string account_tag(const Account& account) {
   return account.user + "@" + account.server;
 }
 
+AccountSession account_session(const Account& account) {
+  return account.read_session([](const AccountSession& s) { return s; });
+}
+
 bool account_has_client(const Account& account) {
-  return account.session.with([](const AccountSession& s) { return s.client != nullptr; });
+  return account.read_session([](const AccountSession& s) { return s.client != nullptr; });
 }
 
 std::shared_ptr<Client> account_client(const Account& account) {
-  return account.session.with([](const AccountSession& s) { return s.client; });
+  return account.read_session([](const AccountSession& s) { return s.client; });
 }
 
 std::shared_ptr<AutoCtx> account_ctx(const Account& account) {
-  return account.session.with([](const AccountSession& s) { return s.ctx; });
+  return account.read_session([](const AccountSession& s) { return s.ctx; });
+}
+
+JsonPtr account_player(const Account& account) {
+  return account.read_session([](const AccountSession& s) { return s.player; });
 }
 
 Json clone_account_cfg(const Account& account) {
@@ -63,20 +71,23 @@ Json clone_account_cfg(const Account& account) {
 }
 
 std::uint64_t session_generation(const Account& account) {
-  return account.session.with([](const AccountSession& s) { return s.generation; });
+  return account.read_session([](const AccountSession& s) { return s.generation; });
 }
 
-bool store_session(Account& account, std::uint64_t generation, std::shared_ptr<Client> client,
-                   std::shared_ptr<AutoCtx> ctx) {
+std::optional<SessionStamp> store_session(Account& account, std::uint64_t generation,
+                                          std::shared_ptr<Client> client,
+                                          std::shared_ptr<AutoCtx> ctx) {
   AccountSession replaced;
   bool same_client = false;
-  const bool stored = account.session.with([&](AccountSession& s) {
-    if (s.generation != generation) return false;
-    same_client = s.client == client;
-    replaced.client = std::exchange(s.client, std::move(client));
-    replaced.ctx = std::exchange(s.ctx, std::move(ctx));
-    return true;
-  });
+  const std::optional<SessionStamp> stored =
+      account.session_.with([&](AccountSession& s) -> std::optional<SessionStamp> {
+        if (s.generation != generation) return std::nullopt;
+        same_client = s.client == client;
+        replaced.client = std::exchange(s.client, std::move(client));
+        replaced.ctx = std::exchange(s.ctx, std::move(ctx));
+        ++s.stamp.value;
+        return s.stamp;
+      });
   // Outside the lock: the references released here may be the last ones.
   if (stored) {
     if (!same_client) stop_keep_alive(replaced.client);
@@ -86,47 +97,37 @@ bool store_session(Account& account, std::uint64_t generation, std::shared_ptr<C
   return stored;
 }
 
-void publish_login(Account& account, std::uint64_t generation, JsonPtr player) {
-  account.player.set(std::move(player));
-  account.status.set(std::string(kStatusLoggedIn));
-  if (session_generation(account) != generation && !account_has_client(account)) {
-    account.player.set(nullptr);
-    account.status.set(std::string(kStatusLoggedOut));
-  }
+bool store_player(Account& account, SessionStamp read_under, JsonPtr player) {
+  // The check and the store are one step: no logout or login can come between them.
+  const bool stored = account.session_.with([&](AccountSession& s) {
+    if (s.stamp != read_under) return false;
+    std::swap(s.player, player);
+    return true;
+  });
+  // `player` now holds the replaced document (or the refused one); freed outside the lock.
+  return stored;
 }
 
-bool store_session_player(Account& account, std::uint64_t generation, const Client& client,
-                          JsonPtr player, const std::function<void()>& after_store) {
-  const auto current = [&] {
-    return account.session.with([&](const AccountSession& s) {
-      return s.generation == generation && s.client.get() == &client;
-    });
-  };
-  if (!current()) return false;
-  const JsonPtr stored = player;
-  JsonPtr replaced =
-      account.player.with([&](JsonPtr& p) { return std::exchange(p, std::move(player)); });
-  if (after_store) after_store();
-  if (current()) return true;
-  // A logout or login changed the session meanwhile: put back what this store replaced unless
-  // something was stored since. Their own store of the player follows their session change.
-  account.player.with([&](JsonPtr& p) {
-    if (p == stored) p = std::move(replaced);
-  });
+bool publish_login(Account& account, SessionStamp stamp, JsonPtr player) {
+  if (!store_player(account, stamp, std::move(player))) return false;
+  account.status.set(std::string(kStatusLoggedIn));
+  if (account_has_client(account)) return true;
+  account.status.set(std::string(kStatusLoggedOut));
   return false;
 }
 
 AccountSession take_session(Account& account) {
-  return account.session.with([](AccountSession& s) {
+  return account.session_.with([](AccountSession& s) {
     AccountSession out{std::exchange(s.client, nullptr), std::exchange(s.ctx, nullptr),
-                       s.generation};
+                       std::exchange(s.player, nullptr), s.generation, s.stamp};
     ++s.generation;
+    ++s.stamp.value;
     return out;
   });
 }
 
 void advance_session_generation(Account& account) {
-  account.session.with([](AccountSession& s) { ++s.generation; });
+  account.session_.with([](AccountSession& s) { ++s.generation; });
 }
 
 }  // namespace omra

@@ -3,16 +3,19 @@
 // serves it. Each mutable field sits behind its own mutex; the flags and the round counter are
 // atomic. Identity is (user, server), compared byte for byte.
 //
-// The session (client and automation context) is one unit under one lock, with a generation
-// that logout and removal advance: a login that started under an older generation never stores
-// its late session over a logout.
+// The session (client, automation context and the player document read under it) is one unit
+// under one lock, with a generation that logout and removal advance: a login that started under
+// an older generation never stores its late session over a logout. Every stored session and
+// every logout gives the session a new stamp: a player read under one stamp is stored only while
+// the session still has it, so a read that lands after a logout or a newer login stores nothing.
 
 #include <atomic>
 #include <cstdint>
-#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "app/records/auto_ctx.h"
 #include "data/guarded.h"
@@ -25,11 +28,21 @@ struct Client;
 inline constexpr std::string_view kStatusLoggedOut = "Chưa đăng nhập";
 inline constexpr std::string_view kStatusLoggedIn = "Đã đăng nhập";
 
+// Names one state of an account's session; a read takes it with the client it reads on and
+// hands it to the store.
+struct SessionStamp {
+  std::uint64_t value = 0;
+  friend bool operator==(SessionStamp, SessionStamp) = default;
+};
+
 struct AccountSession {
   // Both empty when not logged in.
   std::shared_ptr<Client> client;
   std::shared_ptr<AutoCtx> ctx;
+  // The last player document read under this session and stored; nullptr = none.
+  JsonPtr player;
   std::uint64_t generation = 0;
+  SessionStamp stamp;
 };
 
 // The running flag of an account: an atomic boolean whose every change also counts in one
@@ -73,10 +86,6 @@ struct Account {
   // The settings object (complete, see normalize_cfg).
   Guarded<Json> cfg;
   Guarded<std::string> status{std::string(kStatusLoggedOut)};
-  // The last player document fetched for this account; nullptr = none.
-  Guarded<JsonPtr> player;
-  // Use the session functions below rather than the cell itself.
-  Guarded<AccountSession> session;
 
   // Rounds started since the account was loaded.
   std::atomic<std::uint64_t> round_counter{0};
@@ -92,6 +101,24 @@ struct Account {
   // Set while the window's player refresh of this account is in flight: one at a time, so an
   // older reply never lands after a newer one.
   std::atomic<bool> player_refresh_in_flight{false};
+
+  // Runs f on the session under its lock and returns what f returns; f only reads, and must not
+  // block or take another lock.
+  template <class F>
+  auto read_session(F&& f) const {
+    return session_.with([&](const AccountSession& s) { return std::forward<F>(f)(s); });
+  }
+
+ private:
+  // Changed only through the session functions below, which keep its rules.
+  Guarded<AccountSession> session_;
+
+  friend std::optional<SessionStamp> store_session(Account& account, std::uint64_t generation,
+                                                   std::shared_ptr<Client> client,
+                                                   std::shared_ptr<AutoCtx> ctx);
+  friend bool store_player(Account& account, SessionStamp read_under, JsonPtr player);
+  friend AccountSession take_session(Account& account);
+  friend void advance_session_generation(Account& account);
 };
 
 // A new record: status "Chưa đăng nhập", no player, no session, counter 0, flags clear.
@@ -102,10 +129,13 @@ std::shared_ptr<Account> make_account(std::string user, std::string password, st
 // "user@server", the account's name in the log, the log filter and the settings window.
 std::string account_tag(const Account& account);
 
+// A copy of the session as it is now: client, context, player, generation and stamp together.
+AccountSession account_session(const Account& account);
 bool account_has_client(const Account& account);
-// A new reference to the session's client / context (nullptr when none).
+// A new reference to the session's client / context / player (nullptr when none).
 std::shared_ptr<Client> account_client(const Account& account);
 std::shared_ptr<AutoCtx> account_ctx(const Account& account);
+JsonPtr account_player(const Account& account);
 // A deep copy of the settings object.
 Json clone_account_cfg(const Account& account);
 
@@ -113,24 +143,26 @@ Json clone_account_cfg(const Account& account);
 std::uint64_t session_generation(const Account& account);
 
 // Stores a new session when the generation still is `generation`; the session it replaces, or
-// the one it does not store, has its keep-alive stopped. Returns whether it was stored.
-bool store_session(Account& account, std::uint64_t generation, std::shared_ptr<Client> client,
-                   std::shared_ptr<AutoCtx> ctx);
+// the one it does not store, has its keep-alive stopped. The stamp of the stored session, or
+// nothing when it was not stored. The player document stays as it was until the login
+// publishes its own.
+std::optional<SessionStamp> store_session(Account& account, std::uint64_t generation,
+                                          std::shared_ptr<Client> client,
+                                          std::shared_ptr<AutoCtx> ctx);
 
-// After a stored login: the login's player document and status "Đã đăng nhập". A logout that
-// took the session meanwhile may have written its own player and status before these; they are
-// then put back, so a logout always leaves the account logged out.
-void publish_login(Account& account, std::uint64_t generation, JsonPtr player);
+// The one way a player document reaches the account: stored while the session still has the
+// stamp `read_under`, which the reader took with the client it read on. A read that lands after
+// a logout or a newer login stores nothing. Returns whether it was stored.
+bool store_player(Account& account, SessionStamp read_under, JsonPtr player);
 
-// Stores a player document read on `client` while the account's session is still that client
-// under `generation`; a read that lands after a logout or a new login stores nothing. Returns
-// whether the document stayed stored. `after_store`, when given, runs between the store and the
-// check that follows it: tests change the session there, as a logout racing the store would.
-bool store_session_player(Account& account, std::uint64_t generation, const Client& client,
-                          JsonPtr player, const std::function<void()>& after_store = {});
+// After a stored login: the login's player document and status "Đã đăng nhập", unless a logout
+// or a newer login has come since. A logout between the two writes has written its status
+// first; it is put back, so a logout always leaves the account logged out. Returns whether the
+// login was published.
+bool publish_login(Account& account, SessionStamp stamp, JsonPtr player);
 
-// Takes the session out (logout) and advances the generation, so logins in flight store
-// nothing. The caller hands the client to the logout job.
+// Takes the session out (logout) with its player and advances the generation, so logins in
+// flight store nothing. The caller hands the client to the logout job.
 AccountSession take_session(Account& account);
 
 // Advances the generation without touching the stored session (removal: the client of a

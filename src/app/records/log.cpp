@@ -34,15 +34,33 @@ bool is_bidi_control(char32_t cp) {
 
 }  // namespace
 
+void LogSink::add(LogEntry entry) {
+  lines_.with([&](LogLines& l) {
+    // Printed under the lock too: two threads logging at once must not print in one order and
+    // store in the other.
+    if (out_fd_ >= 0) {
+      entry.line += '\n';
+      write_all(out_fd_, entry.line);
+      entry.line.pop_back();
+    }
+    l.entries.push_back(std::move(entry));
+    if (l.entries.size() > kLogCapacity)
+      l.entries.erase(l.entries.begin(), l.entries.begin() + (l.entries.size() - kLogCapacity));
+    ++l.appended;
+  });
+}
+
 std::vector<LogEntry> LogSink::snapshot() const {
-  return entries.with(
-      [](const std::deque<LogEntry>& d) { return std::vector<LogEntry>(d.begin(), d.end()); });
+  return lines_.with(
+      [](const LogLines& l) { return std::vector<LogEntry>(l.entries.begin(), l.entries.end()); });
+}
+
+std::uint64_t LogSink::appended() const {
+  return lines_.with([](const LogLines& l) { return l.appended; });
 }
 
 std::shared_ptr<LogSink> make_log_sink(int out_fd) {
-  auto sink = std::make_shared<LogSink>();
-  sink->out_fd = out_fd;
-  return sink;
+  return std::make_shared<LogSink>(out_fd);
 }
 
 std::string replace_control_chars(std::string_view text) {
@@ -109,18 +127,7 @@ std::string format_log_line(std::string_view hms, const std::optional<std::strin
 void log_line(const std::shared_ptr<LogSink>& sink, std::optional<std::string> tag,
               std::string message) {
   std::string line = format_log_line(clock_hms(), tag, message);
-  if (!sink) return;
-  if (sink->out_fd >= 0) {
-    line += '\n';
-    write_all(sink->out_fd, line);
-    line.pop_back();
-  }
-  LogEntry entry{std::move(tag), std::move(line)};
-  sink->entries.with([&](std::deque<LogEntry>& d) {
-    d.push_back(std::move(entry));
-    if (d.size() > kLogCapacity) d.erase(d.begin(), d.begin() + (d.size() - kLogCapacity));
-  });
-  sink->appended.with([](std::uint64_t& n) { ++n; });
+  if (sink) sink->add(LogEntry{std::move(tag), std::move(line)});
 }
 
 void log_line_str(const std::shared_ptr<LogSink>& sink, std::optional<std::string> tag,

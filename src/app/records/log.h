@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include <unistd.h>
@@ -27,16 +28,35 @@ struct LogEntry {
   std::string line;
 };
 
-struct LogSink {
-  // Where each line is printed first; -1 prints nothing (tests that only read the store).
-  int out_fd = STDOUT_FILENO;
+// The lines stored so far, and how many were ever appended.
+struct LogLines {
   // Oldest first; at most kLogCapacity after every append.
-  Guarded<std::deque<LogEntry>> entries;
+  std::deque<LogEntry> entries;
   // Lines appended since the sink was made, so a reader can tell what is new.
-  Guarded<std::uint64_t> appended;
+  std::uint64_t appended = 0;
+};
+
+struct LogSink {
+ public:
+  // `out_fd`: where each line is printed; -1 prints nothing (tests that only read the store).
+  explicit LogSink(int out_fd = STDOUT_FILENO) : out_fd_(out_fd) {}
+
+  // Prints the line (one write) and stores it under one lock, so standard output and the store
+  // hold every line in the same order.
+  void add(LogEntry entry);
 
   // A copy of the stored entries, oldest first.
   std::vector<LogEntry> snapshot() const;
+  std::uint64_t appended() const;
+  // Runs f on the stored entries under the lock; f must not log.
+  template <class F>
+  void read(F&& f) const {
+    lines_.with([&](const LogLines& l) { std::forward<F>(f)(l.entries); });
+  }
+
+ private:
+  const int out_fd_;
+  Guarded<LogLines> lines_;
 };
 
 std::shared_ptr<LogSink> make_log_sink(int out_fd = STDOUT_FILENO);

@@ -1,10 +1,11 @@
-// Many threads logging at once: every line is printed whole, once, and the store keeps the
-// newest 600.
+// Many threads logging at once: every line is printed whole, once, in the order the store keeps,
+// and the store keeps the newest 600.
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <map>
 #include <regex>
 #include <sstream>
@@ -56,7 +57,40 @@ TEST(LogConcurrency, ConcurrentWritersNeverInterleave) {
   }
   EXPECT_EQ(count, kThreads * kLines);
   EXPECT_EQ(sink->snapshot().size(), kLogCapacity);
-  EXPECT_EQ(sink->appended.get(), static_cast<std::uint64_t>(kThreads * kLines));
+  EXPECT_EQ(sink->appended(), static_cast<std::uint64_t>(kThreads * kLines));
+}
+
+// The log panel and standard output tell one story: what two threads log at once comes out in
+// the same order in both.
+TEST(LogConcurrency, StandardOutputAndTheStoreKeepOneOrder) {
+  constexpr int kThreads = 8;
+  constexpr int kLines = 70;
+  static_assert(kThreads * kLines <= static_cast<int>(kLogCapacity));
+  for (int run = 0; run < 20; ++run) {
+    SCOPED_TRACE(run);
+    const int fd = test::private_file();
+    auto sink = make_log_sink(fd);
+    std::atomic<int> ready{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+      threads.emplace_back([&, t] {
+        ready.fetch_add(1);
+        while (ready.load() < kThreads) std::this_thread::yield();
+        for (int i = 0; i < kLines; ++i)
+          log_line(sink, std::nullopt, std::to_string(t) + "." + std::to_string(i));
+      });
+    }
+    for (auto& t : threads) t.join();
+
+    std::vector<std::string> printed;
+    std::istringstream in(test::file_text(fd));
+    ::close(fd);
+    for (std::string line; std::getline(in, line);) printed.push_back(line);
+    std::vector<std::string> stored;
+    for (const LogEntry& e : sink->snapshot()) stored.push_back(e.line);
+    ASSERT_EQ(printed.size(), static_cast<std::size_t>(kThreads * kLines));
+    ASSERT_EQ(printed, stored);
+  }
 }
 
 }  // namespace

@@ -127,7 +127,7 @@ TEST(LogSink, KeepsTheNewest600) {
   EXPECT_THAT(entries.back().line, ::testing::EndsWith("] [u@s1] newest"));
   EXPECT_EQ(entries.back().tag, std::optional<std::string>("u@s1"));
   EXPECT_EQ(entries.front().tag, std::nullopt);
-  EXPECT_EQ(sink->appended.get(), 601u);
+  EXPECT_EQ(sink->appended(), 601u);
 }
 
 TEST(LogSink, PrintsEachLineOnceWithANewlineThenStoresIt) {
