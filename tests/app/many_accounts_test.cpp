@@ -17,6 +17,7 @@
 
 #include "app/records/password_protection.h"
 #include "data/json.h"
+#include "data/json_reader.h"
 #include "data/open_file_limit.h"
 #include "tests/support/child_process.h"
 #include "tests/support/fake_game_server.h"
