@@ -1,7 +1,8 @@
 // fake-game-server <port> [scenario.json] [requests.log]
 // Serves the game's web API on 127.0.0.1:<port> (0 picks a free port) until SIGINT or SIGTERM.
 // Prints "listening on http://127.0.0.1:<port>" once ready; each request is appended to the log
-// file as one JSON line.
+// file as one JSON line. At each SIGUSR1 it prints "requests <n> connections <m>", the requests
+// received and connections accepted so far, so a benchmark counts them from outside.
 
 #include <csignal>
 #include <cstdio>
@@ -11,14 +12,20 @@
 #include <mutex>
 #include <sstream>
 
+#include "data/open_file_limit.h"
 #include "tests/support/fake_game_server.h"
 
 namespace {
 
 volatile std::sig_atomic_t g_stop = 0;
+volatile std::sig_atomic_t g_report = 0;
 
 void on_signal(int) {
   g_stop = 1;
+}
+
+void on_report(int) {
+  g_report = 1;
 }
 
 }  // namespace
@@ -46,8 +53,14 @@ int main(int argc, char** argv) {
   }
   std::signal(SIGINT, on_signal);
   std::signal(SIGTERM, on_signal);
+  std::signal(SIGUSR1, on_report);
+  // Benchmarks of thousands of accounts hold a connection or two each.
+  raise_open_file_limit();
 
-  FakeGameServer server({}, port);
+  // Nothing reads the log in memory here; the file has it.
+  FakeServerOptions options;
+  options.keep_log = false;
+  FakeGameServer server(options, port);
   if (scenario) {
     std::string error;
     if (!load_scenario(server, *scenario, &error)) {
@@ -69,7 +82,14 @@ int main(int argc, char** argv) {
     });
   }
   std::cout << "listening on " << server.origin() << std::endl;
-  while (!g_stop) pause();
+  while (!g_stop) {
+    pause();
+    if (g_report) {
+      g_report = 0;
+      std::cout << "requests " << server.requests_received() << " connections "
+                << server.connections() << std::endl;
+    }
+  }
   server.on_request(nullptr);
   return 0;
 }
