@@ -16,7 +16,6 @@ HttpAgentOptions agent_options(const ClientOptions& o, const std::string& proxy)
   a.max_reply_bytes = o.max_reply_bytes;
   a.proxy = proxy;
   a.write_reuse_window = o.write_reuse_window;
-  a.multi_linger = o.multi_linger;
   a.trust_pem = o.trust_pem;
   return a;
 }

@@ -41,8 +41,6 @@ struct ClientOptions {
   std::size_t max_reply_bytes = kMaxReplyBytes;
   // A write reuses only a connection used within this window (see HttpAgentOptions).
   std::chrono::seconds write_reuse_window{2};
-  // How long the agent keeps its multi handle after a burst of requests (see HttpAgentOptions).
-  std::chrono::milliseconds multi_linger{2000};
   // Roots trusted in place of the system's (PEM); only tests set it, to their own authority.
   std::string trust_pem{};
   // nullptr = the process-wide endpoints; tests pass a loopback origin.

@@ -103,13 +103,7 @@ void keep_alive_loop(std::weak_ptr<Client> weak, std::shared_ptr<std::atomic<boo
                      int pauses, std::chrono::milliseconds pause) {
   for (;;) {
     for (int i = 0; i < pauses; ++i) {
-      if (stop->load()) return;
-      {
-        const std::shared_ptr<Client> held = weak.lock();
-        if (!held) return;
-        // Between rounds an account keeps nothing but its connections.
-        held->agent.release_when_idle();
-      }
+      if (stop->load() || weak.expired()) return;
       std::this_thread::sleep_for(pause);
     }
     // Held only for this pass, so a dropped client ends the thread at its next wake.
