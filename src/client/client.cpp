@@ -72,10 +72,10 @@ Client::Client(ClientOptions o)
       device_id(make_device_id()),
       proxy(choose_proxy(proxy_from_environment())),
       agent(agent_options(options, proxy)),
-      keepalive_stop(std::make_shared<std::atomic<bool>>(false)) {}
+      keepalive_stop(std::make_shared<StopFlag>()) {}
 
 Client::~Client() {
-  // Nobody holds the client any more; its keep-alive thread ends at its next wake.
+  // Nobody holds the client any more; its keep-alive thread wakes and ends.
   keepalive_stop->store(true);
 }
 

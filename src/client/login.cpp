@@ -1,7 +1,5 @@
 #include "client/login.h"
 
-#include <thread>
-
 #include "client/client.h"
 #include "client/commands.h"
 #include "client/http_request.h"
@@ -99,14 +97,12 @@ void start_keep_alive(const std::shared_ptr<Client>& client) {
   });
 }
 
-void keep_alive_loop(std::weak_ptr<Client> weak, std::shared_ptr<std::atomic<bool>> stop,
-                     int pauses, std::chrono::milliseconds pause) {
+void keep_alive_loop(std::weak_ptr<Client> weak, std::shared_ptr<StopFlag> stop, int pauses,
+                     std::chrono::milliseconds pause) {
   for (;;) {
-    for (int i = 0; i < pauses; ++i) {
-      if (stop->load() || weak.expired()) return;
-      std::this_thread::sleep_for(pause);
-    }
-    // Held only for this pass, so a dropped client ends the thread at its next wake.
+    // One sleep to the next keep-alive, which a logout or the client's end cuts short.
+    if (stop->wait_for(pause * pauses)) return;
+    // Held only for this pass, so a dropped client ends the thread.
     const std::shared_ptr<Client> client = weak.lock();
     if (!client || stop->load()) return;
     const auto [token, prefix] =

@@ -2,7 +2,6 @@
 // Portal login with ticket exchange, the keep-alive thread it starts, the logout job, and the
 // registration of a new game account.
 
-#include <atomic>
 #include <chrono>
 #include <memory>
 #include <string>
@@ -10,6 +9,7 @@
 
 #include "client/result.h"
 #include "data/json.h"
+#include "data/stop_flag.h"
 
 namespace omra {
 
@@ -27,10 +27,10 @@ Result<JsonPtr> portal_login(const std::shared_ptr<Client>& client, std::string_
 // empty); any other reply counts as done.
 Result<void> register_account(Client& client, std::string_view user, std::string_view password);
 
-// Thread body: every `pauses` x `pause` posts a keep-alive with the session's own token. Ends at
-// its next wake once `stop` is set or nobody else holds the client.
-void keep_alive_loop(std::weak_ptr<Client> client, std::shared_ptr<std::atomic<bool>> stop,
-                     int pauses, std::chrono::milliseconds pause);
+// Thread body: every `pauses` x `pause` posts a keep-alive with the session's own token. It
+// sleeps until then, and ends at once when `stop` is set (as the client's last holder does).
+void keep_alive_loop(std::weak_ptr<Client> client, std::shared_ptr<StopFlag> stop, int pauses,
+                     std::chrono::milliseconds pause);
 
 // Clears `keepalive_stop` and starts keep_alive_loop detached with the client's timings.
 void start_keep_alive(const std::shared_ptr<Client>& client);

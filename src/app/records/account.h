@@ -17,6 +17,7 @@
 #include "app/records/auto_ctx.h"
 #include "data/guarded.h"
 #include "data/json.h"
+#include "data/stop_flag.h"
 
 namespace omra {
 
@@ -81,7 +82,8 @@ struct Account {
   // Rounds started since the account was loaded.
   std::atomic<std::uint64_t> round_counter{0};
   RunningFlag running;
-  std::atomic<bool> stop_requested{false};
+  // The worker sleeps on it between rounds.
+  StopFlag stop_requested;
   // Set by the automation worker for as long as its thread lives, so that at most one worker
   // per account is ever alive.
   std::atomic<bool> worker_alive{false};
