@@ -269,6 +269,7 @@ TEST_F(Window, AutoStartCheckBox) {
   EXPECT_TRUE(app->auto_started);
   EXPECT_EQ(running_count(*app), 3u);
   stop_all(*app);
+  test::wait_for_workers(*app);
 }
 
 TEST_F(Window, RunsTheSettingsStepHandedIn) {
