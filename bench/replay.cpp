@@ -16,10 +16,14 @@ std::size_t discard(char*, std::size_t size, std::size_t count, void*) {
 }  // namespace
 
 Replay::Replay(std::string origin, std::string trust_pem,
-               std::vector<test::RecordedRequest> requests)
+               std::vector<test::RecordedRequest> requests, bool fresh)
     : origin_(std::move(origin)), trust_pem_(std::move(trust_pem)), requests_(std::move(requests)) {
   handle_ = curl_easy_init();
   curl_easy_setopt(handle_, CURLOPT_WRITEFUNCTION, discard);
+  if (fresh) {
+    curl_easy_setopt(handle_, CURLOPT_FRESH_CONNECT, 1L);
+    curl_easy_setopt(handle_, CURLOPT_FORBID_REUSE, 1L);
+  }
   if (!trust_pem_.empty()) {
     trust_ = {trust_pem_.data(), trust_pem_.size(), CURL_BLOB_NOCOPY};
     curl_easy_setopt(handle_, CURLOPT_CAINFO_BLOB, &trust_);

@@ -16,8 +16,9 @@ namespace omra::bench {
 class Replay {
  public:
   // `trust_pem` "" for plain http. Sends every request once, so the connection is open before
-  // anything is measured.
-  Replay(std::string origin, std::string trust_pem, std::vector<test::RecordedRequest> requests);
+  // anything is measured. `fresh`: every request on a new connection, closed after it.
+  Replay(std::string origin, std::string trust_pem, std::vector<test::RecordedRequest> requests,
+         bool fresh = false);
   ~Replay();
   Replay(const Replay&) = delete;
   Replay& operator=(const Replay&) = delete;

@@ -4,6 +4,8 @@
 // file as one JSON line. At each SIGUSR1 it prints "requests <n> connections <m>", the requests
 // received and connections accepted so far, so a benchmark counts them from outside.
 
+#include <pthread.h>
+
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -14,21 +16,6 @@
 
 #include "data/open_file_limit.h"
 #include "tests/support/fake_game_server.h"
-
-namespace {
-
-volatile std::sig_atomic_t g_stop = 0;
-volatile std::sig_atomic_t g_report = 0;
-
-void on_signal(int) {
-  g_stop = 1;
-}
-
-void on_report(int) {
-  g_report = 1;
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
   using namespace omra;
@@ -51,9 +38,11 @@ int main(int argc, char** argv) {
     }
     scenario = std::move(*parsed);
   }
-  std::signal(SIGINT, on_signal);
-  std::signal(SIGTERM, on_signal);
-  std::signal(SIGUSR1, on_report);
+  // Taken by sigwait below only: the server's threads, made from here on, have them blocked.
+  sigset_t signals;
+  sigemptyset(&signals);
+  for (const int sig : {SIGINT, SIGTERM, SIGUSR1}) sigaddset(&signals, sig);
+  pthread_sigmask(SIG_BLOCK, &signals, nullptr);
   // Benchmarks of thousands of accounts hold a connection or two each.
   raise_open_file_limit();
 
@@ -82,13 +71,11 @@ int main(int argc, char** argv) {
     });
   }
   std::cout << "listening on " << server.origin() << std::endl;
-  while (!g_stop) {
-    pause();
-    if (g_report) {
-      g_report = 0;
+  for (int sig = 0; sig != SIGINT && sig != SIGTERM;) {
+    if (sigwait(&signals, &sig) != 0) continue;
+    if (sig == SIGUSR1)
       std::cout << "requests " << server.requests_received() << " connections "
                 << server.connections() << std::endl;
-    }
   }
   server.on_request(nullptr);
   return 0;
