@@ -15,7 +15,7 @@ void stop_keep_alive(const std::shared_ptr<Client>& client) {
 
 }  // namespace
 
-Account::Account(std::string user_, std::string password_, std::string server_, Json cfg_,
+Account::Account(std::string user_, std::string password_, std::string server_, JsonPtr cfg_,
                  std::string protected_password_, bool password_unreadable_)
     : user(std::move(user_)),
       password(std::move(password_)),
@@ -36,6 +36,14 @@ std::uint64_t running_flag_changes() {
 
 std::shared_ptr<Account> make_account(std::string user, std::string password, std::string server,
                                       Json cfg, std::string protected_password,
+                                      bool password_unreadable) {
+  return make_account(std::move(user), std::move(password), std::move(server),
+                      std::make_shared<const Json>(std::move(cfg)), std::move(protected_password),
+                      password_unreadable);
+}
+
+std::shared_ptr<Account> make_account(std::string user, std::string password, std::string server,
+                                      JsonPtr cfg, std::string protected_password,
                                       bool password_unreadable) {
   return std::make_shared<Account>(std::move(user), std::move(password), std::move(server),
                                    std::move(cfg), std::move(protected_password),
@@ -60,6 +68,10 @@ std::shared_ptr<AutoCtx> account_ctx(const Account& account) {
 
 Json clone_account_cfg(const Account& account) {
   return account.cfg.get();
+}
+
+JsonPtr account_cfg(const Account& account) {
+  return account.cfg.snapshot();
 }
 
 std::uint64_t session_generation(const Account& account) {

@@ -17,6 +17,7 @@
 #include "app/records/auto_ctx.h"
 #include "data/guarded.h"
 #include "data/json.h"
+#include "data/shared_document.h"
 #include "data/stop_flag.h"
 
 namespace omra {
@@ -55,7 +56,7 @@ class RunningFlag {
 std::uint64_t running_flag_changes();
 
 struct Account {
-  Account(std::string user, std::string password, std::string server, Json cfg,
+  Account(std::string user, std::string password, std::string server, JsonPtr cfg,
           std::string protected_password = {}, bool password_unreadable = false);
   Account(const Account&) = delete;
   Account& operator=(const Account&) = delete;
@@ -71,8 +72,10 @@ struct Account {
   // logging the account in fails.
   const bool password_unreadable;
 
-  // The settings object (complete, see normalize_cfg).
-  Guarded<Json> cfg;
+  // The settings object (complete, see normalize_cfg). Accounts of the file without settings of
+  // their own share the template's document until theirs is changed; a round reads it as it
+  // stands, without a copy.
+  SharedDocument cfg;
   Guarded<std::string> status{std::string(kStatusLoggedOut)};
   // The last player document fetched for this account; nullptr = none.
   Guarded<JsonPtr> player;
@@ -100,6 +103,10 @@ struct Account {
 std::shared_ptr<Account> make_account(std::string user, std::string password, std::string server,
                                       Json cfg, std::string protected_password = {},
                                       bool password_unreadable = false);
+// The same with a settings document that others may share.
+std::shared_ptr<Account> make_account(std::string user, std::string password, std::string server,
+                                      JsonPtr cfg, std::string protected_password = {},
+                                      bool password_unreadable = false);
 
 // "user@server", the account's name in the log, the log filter and the settings window.
 std::string account_tag(const Account& account);
@@ -110,6 +117,8 @@ std::shared_ptr<Client> account_client(const Account& account);
 std::shared_ptr<AutoCtx> account_ctx(const Account& account);
 // A deep copy of the settings object.
 Json clone_account_cfg(const Account& account);
+// The settings object as it stands, shared.
+JsonPtr account_cfg(const Account& account);
 
 // The generation a login job or worker reads before it logs in.
 std::uint64_t session_generation(const Account& account);
