@@ -12,6 +12,7 @@
 #include "client/commands.h"
 #include "data/detached_thread.h"
 #include "data/saturating.h"
+#include "data/thread_stack.h"
 #include "engine/round.h"
 
 namespace omra {
@@ -38,6 +39,7 @@ void wait_round_interval(const WorkerRefs& w) {
   if (units < 0) units = 0;
   const std::int64_t pauses = sat_mul(units, w.options.pauses_per_unit);
   const std::chrono::milliseconds length(sat_mul(pauses, w.options.pause.count()));
+  release_unused_stack();
   (void)w.account->stop_requested.wait_for(length);
 }
 

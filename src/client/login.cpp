@@ -5,6 +5,7 @@
 #include "client/http_request.h"
 #include "data/detached_thread.h"
 #include "data/json_fields.h"
+#include "data/thread_stack.h"
 
 namespace omra {
 
@@ -101,6 +102,7 @@ void keep_alive_loop(std::weak_ptr<Client> weak, std::shared_ptr<StopFlag> stop,
                      std::chrono::milliseconds pause) {
   for (;;) {
     // One sleep to the next keep-alive, which a logout or the client's end cuts short.
+    release_unused_stack();
     if (stop->wait_for(pause * pauses)) return;
     // Held only for this pass, so a dropped client ends the thread.
     const std::shared_ptr<Client> client = weak.lock();
