@@ -35,6 +35,7 @@
 #include "client/endpoints.h"
 #include "data/game_data.h"
 #include "data/json.h"
+#include "data/thread_caches.h"
 #include "tests/support/child_process.h"
 
 namespace omra::bench {
@@ -153,8 +154,11 @@ BENCHMARK(BM_FloorTwoIdleThreads)
 }  // namespace omra::bench
 
 int main(int argc, char** argv) {
-  if (argc == 4 && std::strcmp(argv[1], "--client") == 0)
+  if (argc == 4 && std::strcmp(argv[1], "--client") == 0) {
+    // As the program starts.
+    omra::start_without_thread_caches(argv);
     return omra::bench::measure_client(argv[2], std::atoi(argv[3]));
+  }
   if (argc == 3 && std::strcmp(argv[1], "--floor") == 0)
     return omra::bench::measure_floor(std::atoi(argv[2]));
   benchmark::Initialize(&argc, argv);

@@ -138,14 +138,43 @@ std::optional<std::string> Child::ask(int signal, const std::string& prefix,
   }
 }
 
+// The scenario file of the server: an overview as the game sends it, twelve generals and the
+// levels of the buildings.
+std::filesystem::path write_scenario() {
+  Json generals = Json::array();
+  for (int g = 0; g < 12; ++g)
+    generals.push_back({{"gi", g},
+                        {"ten", "Tướng " + std::to_string(g)},
+                        {"cap", 10 + g},
+                        {"icon", 100 + g},
+                        {"gioi", g % 2}});
+  Json levels = Json::object();
+  for (int b = 9; b < 31; ++b) levels[std::to_string(b)] = b % 12 + 1;
+  const Json meta{{"tuong", generals}, {"nhaCap", levels}, {"nhaDang", Json::array({13, 21})}};
+  const Json scenario{
+      {"replies", {{"overview_state", {{"json", {{"ok", true}, {"result", {{"meta", meta}}}}}}}}}};
+  const std::filesystem::path file =
+      std::filesystem::temp_directory_path() / ("omra-bench-scenario-" + std::to_string(getpid()) +
+                                                "-" + std::to_string(std::rand()) + ".json");
+  std::ofstream(file) << dump_json(scenario);
+  return file;
+}
+
 ServerProcess::ServerProcess(const std::string& request_log)
-    : child_(request_log.empty()
-                 ? std::vector<std::string>{OMRA_FAKE_GAME_SERVER, "0"}
-                 : std::vector<std::string>{OMRA_FAKE_GAME_SERVER, "0", "", request_log}) {
+    : scenario_(write_scenario()),
+      child_(request_log.empty()
+                 ? std::vector<std::string>{OMRA_FAKE_GAME_SERVER, "0", scenario_.string()}
+                 : std::vector<std::string>{OMRA_FAKE_GAME_SERVER, "0", scenario_.string(),
+                                            request_log}) {
   const std::string prefix = "listening on ";
   if (const auto line = child_.next_line(std::chrono::seconds(10));
       line && line->rfind(prefix, 0) == 0)
     origin_ = line->substr(prefix.size());
+}
+
+ServerProcess::~ServerProcess() {
+  std::error_code ec;
+  std::filesystem::remove(scenario_, ec);
 }
 
 std::int64_t ServerProcess::requests() {

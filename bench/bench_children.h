@@ -61,15 +61,20 @@ class Child {
 };
 
 // The standalone fake game server on a free port of 127.0.0.1, writing its request log to
-// `request_log` when that is not empty.
+// `request_log` when that is not empty. Its overview carries generals and buildings, as the
+// game's does, so each account's settings get lists of their own at login.
 class ServerProcess {
  public:
   explicit ServerProcess(const std::string& request_log = {});
+  ~ServerProcess();
+  ServerProcess(const ServerProcess&) = delete;
+  ServerProcess& operator=(const ServerProcess&) = delete;
   const std::string& origin() const { return origin_; }
   // Requests received so far, counted by the server.
   std::int64_t requests();
 
  private:
+  std::filesystem::path scenario_;
   Child child_;
   std::string origin_;
 };

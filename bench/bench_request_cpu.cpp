@@ -50,6 +50,7 @@
 #include "bench/bench_children.h"
 #include "bench/replay.h"
 #include "client/endpoints.h"
+#include "data/thread_caches.h"
 
 namespace omra::bench {
 namespace {
@@ -330,8 +331,11 @@ BENCHMARK(BM_IdleAccounts)->Arg(1000)->Iterations(1)->Unit(benchmark::kSecond);
 }  // namespace omra::bench
 
 int main(int argc, char** argv) {
-  if (argc == 4 && std::strcmp(argv[1], "--program") == 0)
+  if (argc == 4 && std::strcmp(argv[1], "--program") == 0) {
+    // As the program starts.
+    omra::start_without_thread_caches(argv);
     return omra::bench::run_program(argv[2], std::atol(argv[3]));
+  }
   if ((argc == 7 || argc == 8) && std::strcmp(argv[1], "--replay") == 0)
     return omra::bench::run_replay(argv[2], argv[3],
                                    {std::atol(argv[4]), std::max(1L, std::atol(argv[5])),
