@@ -41,6 +41,9 @@ std::array<std::atomic<TransferLoop*>, 64> g_loops{};
 
 }  // namespace
 
+// One loop. What a request costs beyond libcurl's own work is the loop's waking up, and one
+// loop serves in one wake-up whatever is ready of every account; thousands of accounts need a
+// small part of one core's transfers (bench_request_cpu), so more loops would only wake more.
 std::size_t TransferLoop::count() {
   return 1;
 }
