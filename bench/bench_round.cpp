@@ -9,7 +9,6 @@
 // Goals: at most 1 new connection per round; over TLS the round within 2x of the floor.
 
 #include <benchmark/benchmark.h>
-#include <curl/curl.h>
 
 #include <sys/resource.h>
 
@@ -22,6 +21,7 @@
 #include "app/records/account.h"
 #include "app/records/auto_ctx.h"
 #include "app/records/log.h"
+#include "bench/replay.h"
 #include "client/client.h"
 #include "engine/round.h"
 #include "tests/support/fake_game_server.h"
@@ -73,69 +73,6 @@ Json realistic_player() {
       {"quests", std::move(quests)}};
 }
 
-std::size_t discard(char*, std::size_t size, std::size_t count, void*) {
-  return size * count;
-}
-
-// Replays recorded requests with one libcurl handle over one kept-alive connection.
-class Replay {
- public:
-  Replay(const test::FakeGameServer& server, const std::string& trust_pem,
-         std::vector<test::RecordedRequest> requests)
-      : origin_(server.origin()), trust_pem_(trust_pem), requests_(std::move(requests)) {
-    handle_ = curl_easy_init();
-    curl_easy_setopt(handle_, CURLOPT_WRITEFUNCTION, discard);
-    if (!trust_pem_.empty()) {
-      trust_ = {trust_pem_.data(), trust_pem_.size(), CURL_BLOB_NOCOPY};
-      curl_easy_setopt(handle_, CURLOPT_CAINFO_BLOB, &trust_);
-    }
-    for (const auto& r : requests_) {
-      curl_slist* list = nullptr;
-      // libcurl writes these itself, as the client's agent lets it.
-      for (const auto& [name, value] : r.headers)
-        if (name != "host" && name != "content-length")
-          list = curl_slist_append(list, (name + ": " + value).c_str());
-      list = curl_slist_append(list, "Accept:");
-      list = curl_slist_append(list, "Expect:");
-      headers_.push_back(list);
-    }
-    run();  // the connection is open before anything is measured
-  }
-  ~Replay() {
-    for (curl_slist* list : headers_) curl_slist_free_all(list);
-    curl_easy_cleanup(handle_);
-  }
-  Replay(const Replay&) = delete;
-  Replay& operator=(const Replay&) = delete;
-
-  void run() {
-    for (std::size_t i = 0; i < requests_.size(); ++i) {
-      const test::RecordedRequest& r = requests_[i];
-      const std::string url = origin_ + r.target;
-      curl_easy_setopt(handle_, CURLOPT_URL, url.c_str());
-      curl_easy_setopt(handle_, CURLOPT_HTTPHEADER, headers_[i]);
-      if (r.method == "GET") {
-        curl_easy_setopt(handle_, CURLOPT_HTTPGET, 1L);
-      } else {
-        curl_easy_setopt(handle_, CURLOPT_POSTFIELDSIZE_LARGE,
-                         static_cast<curl_off_t>(r.body.size()));
-        curl_easy_setopt(handle_, CURLOPT_POSTFIELDS, r.body.c_str());
-      }
-      curl_easy_perform(handle_);
-    }
-  }
-
-  std::size_t size() const { return requests_.size(); }
-
- private:
-  std::string origin_;
-  std::string trust_pem_;
-  curl_blob trust_{};
-  std::vector<test::RecordedRequest> requests_;
-  std::vector<curl_slist*> headers_;
-  CURL* handle_ = nullptr;
-};
-
 struct Cpu {
   double user_ms = 0;
   double system_ms = 0;
@@ -183,7 +120,7 @@ void whole_round(benchmark::State& state, bool with_drivers, bool tls) {
   run_round(plan, account, sink, ++number);
   server.clear_requests();
   run_round(plan, account, sink, ++number);
-  Replay replay(server, options.trust_pem, server.requests());
+  bench::Replay replay(server.origin(), options.trust_pem, server.requests());
   server.clear_requests();
 
   std::uint64_t rounds = 0;

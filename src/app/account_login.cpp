@@ -13,11 +13,11 @@ Result<std::optional<AccountLogin>> log_in_account(Account& account,
                                                    const std::shared_ptr<Client>& client,
                                                    const std::shared_ptr<LogSink>& log) {
   const std::uint64_t generation = session_generation(account);
-  Result<JsonPtr> player = portal_login(client, account.user, account.password, account.server);
+  Result<JsonPtr> player = open_session(client, account.user, account.password, account.server);
   if (!player) return player.error();
   auto ctx = make_auto_ctx(client, make_log_fn(log, account_tag(account)));
   const std::optional<SessionStamp> stamp =
-      store_session(account, generation, client, std::move(ctx));
+      store_logged_in_session(account, generation, client, std::move(ctx));
   if (!stamp) return std::optional<AccountLogin>();
   return std::optional<AccountLogin>(AccountLogin{client, std::move(player).value(), *stamp});
 }

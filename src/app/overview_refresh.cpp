@@ -34,9 +34,15 @@ void refresh_overview(Account& account) {
   if (!client) return;
   Result<Json> meta = command_meta(*client, client->endpoints->command("overview"), Json::object());
   if (!meta) return;
-  account.cfg.with([&](Json& cfg) {
+  // What the reply brings; without any of the game's lists the settings stay as they are, still
+  // shared with other accounts when they were.
+  Json lists = Json::object();
+  apply_overview(lists, *meta);
+  if (lists.empty()) return;
+  account.cfg.edit([&](Json& cfg) {
     // A settings object is always an object; a hand-made record that is not stays untouched.
-    if (cfg.is_object()) apply_overview(cfg, *meta);
+    if (!cfg.is_object()) return;
+    for (auto& [key, value] : lists.items()) cfg[key] = std::move(value);
   });
 }
 

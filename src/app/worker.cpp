@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <string>
-#include <thread>
 #include <utility>
 
 #include "app/account_login.h"
@@ -13,6 +12,7 @@
 #include "client/commands.h"
 #include "data/detached_thread.h"
 #include "data/saturating.h"
+#include "data/thread_stack.h"
 #include "engine/round.h"
 
 namespace omra {
@@ -32,14 +32,15 @@ bool stop_requested(const Account& account) {
   return account.stop_requested.load();
 }
 
+// One sleep to the end of the interval, which a stop request ends at once: an account that
+// waits wakes only when its next round is due.
 void wait_round_interval(const WorkerRefs& w) {
   std::int64_t units = w.loop_min->get();
   if (units < 0) units = 0;
   const std::int64_t pauses = sat_mul(units, w.options.pauses_per_unit);
-  for (std::int64_t i = 0; i < pauses; ++i) {
-    if (stop_requested(*w.account)) return;
-    std::this_thread::sleep_for(w.options.pause);
-  }
+  const std::chrono::milliseconds length(sat_mul(pauses, w.options.pause.count()));
+  release_unused_stack();
+  (void)w.account->stop_requested.wait_for(length);
 }
 
 void refresh_player(const WorkerRefs& w) {

@@ -17,7 +17,7 @@ struct LogSink;
 
 struct WorkerOptions {
   // One unit of the round interval ("loop_min", minutes) is this many pauses of `pause`; the
-  // stop request is looked at before each pause.
+  // wait sleeps to its end, and a stop request ends it at once.
   int pauses_per_unit = 120;
   std::chrono::milliseconds pause{500};
   // For the client of a re-login; tests point it at a loopback server.
@@ -34,7 +34,7 @@ void start_auto(const std::shared_ptr<LogSink>& log, const std::shared_ptr<Round
                 const std::shared_ptr<Account>& account, const RoundPlan& plan,
                 WorkerOptions options = {});
 
-// Asks the worker to stop after its round or within one pause of its wait.
+// Asks the worker to stop after its round, or at once during its wait.
 void stop_auto(const AppState& app, const std::shared_ptr<Account>& account);
 void stop_auto(const std::shared_ptr<LogSink>& log, const std::shared_ptr<Account>& account);
 

@@ -16,7 +16,6 @@ HttpAgentOptions agent_options(const ClientOptions& o, const std::string& proxy)
   a.max_reply_bytes = o.max_reply_bytes;
   a.proxy = proxy;
   a.write_reuse_window = o.write_reuse_window;
-  a.multi_linger = o.multi_linger;
   a.trust_pem = o.trust_pem;
   return a;
 }
@@ -73,10 +72,10 @@ Client::Client(ClientOptions o)
       device_id(make_device_id()),
       proxy(choose_proxy(proxy_from_environment())),
       agent(agent_options(options, proxy)),
-      keepalive_stop(std::make_shared<std::atomic<bool>>(false)) {}
+      keepalive_stop(std::make_shared<StopFlag>()) {}
 
 Client::~Client() {
-  // Nobody holds the client any more; its keep-alive thread ends at its next wake.
+  // Nobody holds the client any more; its keep-alive thread wakes and ends.
   keepalive_stop->store(true);
 }
 

@@ -14,6 +14,7 @@
 #include "client/http_agent.h"
 #include "data/guarded.h"
 #include "data/json.h"
+#include "data/stop_flag.h"
 
 namespace omra {
 
@@ -41,8 +42,6 @@ struct ClientOptions {
   std::size_t max_reply_bytes = kMaxReplyBytes;
   // A write reuses only a connection used within this window (see HttpAgentOptions).
   std::chrono::seconds write_reuse_window{2};
-  // How long the agent keeps its multi handle after a burst of requests (see HttpAgentOptions).
-  std::chrono::milliseconds multi_linger{2000};
   // Roots trusted in place of the system's (PEM); only tests set it, to their own authority.
   std::string trust_pem{};
   // nullptr = the process-wide endpoints; tests pass a loopback origin.
@@ -62,8 +61,8 @@ struct Client {
   // The proxy URL chosen from the environment when the client was built; "" = direct.
   const std::string proxy;
   HttpAgent agent;
-  // Shared with the keep-alive thread; set to end it.
-  const std::shared_ptr<std::atomic<bool>> keepalive_stop;
+  // Shared with the keep-alive thread, which sleeps on it; set to end it at once.
+  const std::shared_ptr<StopFlag> keepalive_stop;
   Guarded<ClientSession> session;
   // Serialises commands; taken before the session lock when both are held.
   std::mutex action_lock;

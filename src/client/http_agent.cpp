@@ -11,19 +11,34 @@
 #include <utility>
 
 #include "client/curl_setup.h"
+#include "client/transfer_loop.h"
 #include "data/open_file_limit.h"
 
 namespace omra {
 namespace {
 
-// Connections of one agent in all, busy or idle: at most two per account.
-constexpr long kMaxConnections = 2;
-// The longest the driver sleeps in one wait; libcurl wakes it sooner for its own time-outs.
-constexpr int kPollMs = 1000;
+// Transfers of one agent at once: each has a connection of its own, and the share holds at
+// most this many.
+constexpr int kMaxRunning = static_cast<int>(TransferLoop::kMaxConnectionsPerShare);
 
 }  // namespace
 
-struct HttpAgent::Transfer {
+struct HttpAgent::Transfer final : LoopTransfer {
+  explicit Transfer(HttpAgent& owner) : agent(owner) {}
+
+  // On the loop's thread. The waiting thread may return, and the agent go, as soon as the lock
+  // is let go: what is told after that is held here.
+  void ended(CURLcode rc) override {
+    const std::shared_ptr<Signal> signal = agent.signal_;
+    {
+      std::lock_guard lock(signal->mutex);
+      result = rc;
+      done = true;
+    }
+    signal->changed.notify_all();
+  }
+
+  HttpAgent& agent;
   std::string body;
   std::size_t cap = 0;
   bool over_cap = false;
@@ -34,15 +49,12 @@ struct HttpAgent::Transfer {
   bool header_block_done = false;
   bool request_sent = false;
   int sends = 0;
-  const char* errbuf = nullptr;
+  char* errbuf = nullptr;
   // The failure that made the HTTP client try to resend, when that resend was refused.
   std::string refused_resend_after;
   int descriptor_shortage = 0;
-  // Filled by the thread that drove the transfer, before `done`.
-  CURLcode result = CURLE_OK;
-  long status = 0;
-  std::string redirect_url;
   // Under the agent's mutex.
+  CURLcode result = CURLE_OK;
   bool done = false;
 };
 
@@ -154,7 +166,10 @@ std::string mask_credentials(std::string text, const std::string& secret) {
   return text;
 }
 
-HttpAgent::HttpAgent(HttpAgentOptions options) : options_(std::move(options)) {
+HttpAgent::HttpAgent(HttpAgentOptions options)
+    : options_(std::move(options)),
+      loop_slot_(TransferLoop::next_slot()),
+      signal_(std::make_shared<Signal>()) {
   curl_init_once();
   share_ = curl_share_init();
   if (share_ != nullptr) {
@@ -182,124 +197,42 @@ HttpAgent::HttpAgent(HttpAgentOptions options) : options_(std::move(options)) {
 
 HttpAgent::~HttpAgent() {
   // No transfer runs any more; the share closes the connections.
-  if (multi_ != nullptr) curl_multi_cleanup(multi_);
+  if (kept_ != nullptr) curl_easy_cleanup(kept_);
   if (share_ != nullptr) curl_share_cleanup(share_);
 }
 
-void HttpAgent::release_when_idle() {
-  std::lock_guard lock(mutex_);
-  if (multi_ == nullptr || in_flight_ > 0) return;
-  if (std::chrono::steady_clock::now() - last_done_ < options_.multi_linger) return;
-  // Closes no connection: those live in the share.
-  curl_multi_cleanup(multi_);
-  multi_ = nullptr;
+CURL* HttpAgent::take_handle() {
+  CURL* handle = nullptr;
+  {
+    std::unique_lock lock(signal_->mutex);
+    signal_->changed.wait(lock, [this] { return running_ < kMaxRunning; });
+    ++running_;
+    handle = std::exchange(kept_, nullptr);
+  }
+  if (handle != nullptr) return handle;
+  handle = curl_easy_init();
+  // The share stays with the handle through every reset.
+  if (handle != nullptr && share_ != nullptr) curl_easy_setopt(handle, CURLOPT_SHARE, share_);
+  if (handle == nullptr) give_back(nullptr);
+  return handle;
 }
 
-void HttpAgent::run(CURL* handle, Transfer& t) {
-  std::unique_lock lock(mutex_);
-  if (multi_ == nullptr) {
-    errno = 0;
-    multi_ = curl_multi_init();
-    if (multi_ == nullptr) {
-      // Its wake-up pair is the first descriptor a burst needs.
-      const int err = errno;
-      lock.unlock();
-      t.result = CURLE_OUT_OF_MEMORY;
-      t.descriptor_shortage = is_descriptor_shortage(err) ? err : probe_descriptor_shortage();
-      curl_easy_cleanup(handle);
-      return;
-    }
-    curl_multi_setopt(multi_, CURLMOPT_MAXCONNECTS, kMaxConnections);
-    curl_multi_setopt(multi_, CURLMOPT_MAX_TOTAL_CONNECTIONS, kMaxConnections);
+void HttpAgent::give_back(CURL* handle) {
+  if (handle != nullptr) {
+    curl_easy_reset(handle);
+    // As every transfer sets it: a reset handle would touch the signals when it is cleaned up.
+    curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
   }
-  ++in_flight_;
-  to_add_.push_back(handle);
-  if (driving_) curl_multi_wakeup(multi_);
-  while (!t.done) {
-    if (driving_) {
-      done_.wait(lock);
-      continue;
-    }
-    driving_ = true;
-    drive(lock, t);
-    driving_ = false;
-    // Another thread's transfer may still run: one of them drives next.
-    done_.notify_all();
+  {
+    std::lock_guard lock(signal_->mutex);
+    --running_;
+    if (kept_ == nullptr) kept_ = std::exchange(handle, nullptr);
   }
-  if (--in_flight_ == 0) last_done_ = std::chrono::steady_clock::now();
+  signal_->changed.notify_all();
+  if (handle != nullptr) curl_easy_cleanup(handle);
 }
 
-void HttpAgent::finish(CURL* handle, int result) {
-  Transfer* t = nullptr;
-  curl_easy_getinfo(handle, CURLINFO_PRIVATE, &t);
-  t->result = static_cast<CURLcode>(result);
-  if (t->result == CURLE_OK) {
-    curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &t->status);
-    char* location = nullptr;
-    if (curl_easy_getinfo(handle, CURLINFO_REDIRECT_URL, &location) == CURLE_OK && location)
-      t->redirect_url = location;
-  } else if (t->descriptor_shortage == 0 && may_be_descriptor_shortage(t->result)) {
-    t->descriptor_shortage = probe_descriptor_shortage();
-  }
-  curl_multi_remove_handle(multi_, handle);
-  // Here, not on the owner's thread: the shared connections are only ever touched by the
-  // thread that drives.
-  curl_easy_cleanup(handle);
-}
-
-void HttpAgent::drive(std::unique_lock<std::mutex>& lock, Transfer& mine) {
-  std::vector<CURL*> adding;
-  std::vector<std::pair<CURL*, CURLcode>> finished;
-  std::vector<Transfer*> completed;
-  while (!mine.done) {
-    adding.swap(to_add_);
-    lock.unlock();
-    finished.clear();
-    for (CURL* h : adding) {
-      if (curl_multi_add_handle(multi_, h) != CURLM_OK) finished.emplace_back(h, CURLE_FAILED_INIT);
-    }
-    adding.clear();
-    int running = 0;
-    curl_multi_perform(multi_, &running);
-    int left = 0;
-    while (CURLMsg* m = curl_multi_info_read(multi_, &left)) {
-      if (m->msg == CURLMSG_DONE) finished.emplace_back(m->easy_handle, m->data.result);
-    }
-    completed.clear();
-    for (const auto& [h, rc] : finished) {
-      Transfer* t = nullptr;
-      curl_easy_getinfo(h, CURLINFO_PRIVATE, &t);
-      finish(h, rc);
-      completed.push_back(t);
-    }
-    lock.lock();
-    for (Transfer* t : completed) t->done = true;
-    if (!completed.empty()) done_.notify_all();
-    if (mine.done || !to_add_.empty() || !completed.empty()) continue;
-    lock.unlock();
-    curl_multi_poll(multi_, nullptr, 0, kPollMs, nullptr);
-    lock.lock();
-  }
-}
-
-HttpOutcome HttpAgent::perform(const HttpExchange& ex) {
-  HttpOutcome out;
-  CURL* h = curl_easy_init();
-  if (h == nullptr) {
-    out.error = "curl_easy_init failed";
-    return out;
-  }
-
-  Transfer t;
-  t.cap = options_.max_reply_bytes;
-  char errbuf[CURL_ERROR_SIZE] = {};
-  t.errbuf = errbuf;
-  curl_slist* headers = nullptr;
-  for (const auto& line : ex.headers) headers = curl_slist_append(headers, line.c_str());
-  // The HTTP client's own extras that the fixed header set does not have.
-  headers = curl_slist_append(headers, "Accept:");
-  headers = curl_slist_append(headers, "Expect:");
-
+void HttpAgent::configure(CURL* h, const HttpExchange& ex, Transfer& t, curl_slist* headers) {
   curl_easy_setopt(h, CURLOPT_URL, ex.url.c_str());
   // TLS always verified; redirects are judged by the caller (same origin only).
   static const std::string kNoProxy;
@@ -308,14 +241,13 @@ HttpOutcome HttpAgent::perform(const HttpExchange& ex) {
                    static_cast<long>(options_.connect_timeout.count()));
   // TLS 1.2 or newer.
   curl_easy_setopt(h, CURLOPT_SSLVERSION, static_cast<long>(CURL_SSLVERSION_TLSv1_2));
-  curl_blob trust{};
   if (!options_.trust_pem.empty()) {
+    curl_blob trust{};
     trust.data = const_cast<char*>(options_.trust_pem.data());
     trust.len = options_.trust_pem.size();
     trust.flags = CURL_BLOB_NOCOPY;
     curl_easy_setopt(h, CURLOPT_CAINFO_BLOB, &trust);
   }
-  if (share_ != nullptr) curl_easy_setopt(h, CURLOPT_SHARE, share_);
   curl_easy_setopt(h, CURLOPT_HTTPHEADER, headers);
   if (ex.get) {
     curl_easy_setopt(h, CURLOPT_HTTPGET, 1L);
@@ -330,7 +262,6 @@ HttpOutcome HttpAgent::perform(const HttpExchange& ex) {
   } else if (ex.recent_connection_only) {
     curl_easy_setopt(h, CURLOPT_MAXAGE_CONN, reuse_max_idle_seconds(options_.write_reuse_window));
   }
-  curl_easy_setopt(h, CURLOPT_PRIVATE, &t);
   curl_easy_setopt(h, CURLOPT_OPENSOCKETFUNCTION, open_socket);
   curl_easy_setopt(h, CURLOPT_OPENSOCKETDATA, &t);
   curl_easy_setopt(h, CURLOPT_PREREQFUNCTION, on_before_send);
@@ -339,22 +270,65 @@ HttpOutcome HttpAgent::perform(const HttpExchange& ex) {
   curl_easy_setopt(h, CURLOPT_WRITEDATA, &t);
   curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, on_header);
   curl_easy_setopt(h, CURLOPT_HEADERDATA, &t);
-  curl_easy_setopt(h, CURLOPT_ERRORBUFFER, errbuf);
+  curl_easy_setopt(h, CURLOPT_ERRORBUFFER, t.errbuf);
   curl_easy_setopt(h, CURLOPT_DEBUGFUNCTION, on_debug);
   curl_easy_setopt(h, CURLOPT_DEBUGDATA, &t);
   curl_easy_setopt(h, CURLOPT_VERBOSE, 1L);
+}
 
-  // The handle is cleaned up by whichever thread drove it.
-  run(h, t);
+HttpOutcome HttpAgent::perform(const HttpExchange& ex) {
+  HttpOutcome out;
+  Transfer t(*this);
+  t.cap = options_.max_reply_bytes;
+  char errbuf[CURL_ERROR_SIZE] = {};
+  t.errbuf = errbuf;
+
+  const auto loop = TransferLoop::of(loop_slot_);
+  if (!loop) {
+    out.local_failure = true;
+    out.descriptor_shortage = is_descriptor_shortage(loop.error()) ? loop.error() : 0;
+    out.error = out.descriptor_shortage != 0 ? descriptor_shortage_text(out.descriptor_shortage)
+                                             : "Không chạy được vòng truyền dữ liệu: " +
+                                                   std::system_category().message(loop.error());
+    return out;
+  }
+  CURL* h = take_handle();
+  if (h == nullptr) {
+    out.error = "curl_easy_init failed";
+    return out;
+  }
+  curl_slist* headers = nullptr;
+  for (const auto& line : ex.headers) headers = curl_slist_append(headers, line.c_str());
+  // The HTTP client's own extras that the fixed header set does not have.
+  headers = curl_slist_append(headers, "Accept:");
+  headers = curl_slist_append(headers, "Expect:");
+  configure(h, ex, t, headers);
+
+  transfers_.fetch_add(1);
+  (*loop)->add(h, t);
+  {
+    std::unique_lock lock(signal_->mutex);
+    signal_->changed.wait(lock, [&] { return t.done; });
+  }
+  out = outcome_of(h, t);
+  give_back(h);
   curl_slist_free_all(headers);
+  return out;
+}
 
+HttpOutcome HttpAgent::outcome_of(CURL* h, Transfer& t) {
+  HttpOutcome out;
   if (t.result == CURLE_OK) {
     out.replied = true;
-    out.status = t.status;
-    out.redirect_url = std::move(t.redirect_url);
+    curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &out.status);
+    char* location = nullptr;
+    if (curl_easy_getinfo(h, CURLINFO_REDIRECT_URL, &location) == CURLE_OK && location)
+      out.redirect_url = location;
     out.body = std::move(t.body);
     return out;
   }
+  if (t.descriptor_shortage == 0 && may_be_descriptor_shortage(t.result))
+    t.descriptor_shortage = probe_descriptor_shortage();
   // libcurl reports a header line past its own limit as out of memory, and describes it no
   // further.
   if (t.result == CURLE_OUT_OF_MEMORY && t.request_sent && !t.header_block_done)
@@ -362,6 +336,7 @@ HttpOutcome HttpAgent::perform(const HttpExchange& ex) {
   out.over_cap = t.over_cap || t.headers_over_cap;
   out.may_have_reached = t.request_sent;
   out.descriptor_shortage = t.request_sent ? 0 : t.descriptor_shortage;
+  out.local_failure = out.descriptor_shortage != 0;
   std::string description;
   if (t.over_cap) {
     description = "thân phản hồi vượt quá " + std::to_string(options_.max_reply_bytes) + " byte";
@@ -373,7 +348,7 @@ HttpOutcome HttpAgent::perform(const HttpExchange& ex) {
   } else if (out.descriptor_shortage != 0) {
     description = descriptor_shortage_text(out.descriptor_shortage);
   } else {
-    description = errbuf[0] != '\0' ? std::string(errbuf) : curl_easy_strerror(t.result);
+    description = t.errbuf[0] != '\0' ? std::string(t.errbuf) : curl_easy_strerror(t.result);
   }
   while (!description.empty() && (description.back() == '\n' || description.back() == '\r'))
     description.pop_back();

@@ -1,16 +1,20 @@
 #pragma once
 // One account's HTTP agent, safe for several threads at once. Its connections, TLS sessions and
-// name lookups live in a libcurl share, at most two connections in all; a transfer's easy handle
-// exists only while it runs, and the one multi handle that drives the agent's transfers only
-// while they come: it goes once the agent has been idle for a while. So an idle account holds
-// only its two connections, and a busy one two more descriptors: the multi handle's wake-up pair.
+// name lookups live in a libcurl share of its own, at most two connections in all; its
+// transfers are driven by one of the process's transfer loops, always the same one, while the
+// thread that sends waits for the end holding no lock of the account. It runs at most two
+// transfers at once and keeps one easy handle from one request to the next. So an account holds
+// its connections and no other descriptor.
 
 #include <curl/curl.h>
 
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstddef>
+#include <cstdint>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -26,9 +30,6 @@ struct HttpAgentOptions {
   // A request that is not resent reuses only a connection used within this many whole seconds
   // (at least 1): rounds are bursts, and this stays under the usual server keep-alive time-outs.
   std::chrono::seconds write_reuse_window{2};
-  // The multi handle outlives a burst of requests by this long (see release_when_idle): a
-  // round's requests follow each other closely, and making one costs more than a request.
-  std::chrono::milliseconds multi_linger{2000};
   // Roots trusted in place of the system's, PEM; "" = the system's. Only tests set it.
   std::string trust_pem;
 };
@@ -61,8 +62,9 @@ struct HttpOutcome {
   std::string error;
   bool may_have_reached = false;
   bool over_cap = false;
-  // EMFILE or ENFILE when the request failed for want of descriptors on this machine (nothing
-  // was sent), else 0.
+  // The failure is this machine's and nothing was sent: no descriptor was free (EMFILE or
+  // ENFILE in `descriptor_shortage`) or no transfer loop could be had.
+  bool local_failure = false;
   int descriptor_shortage = 0;
 };
 
@@ -77,41 +79,45 @@ class HttpAgent {
   // connection is refused before it leaves), no redirect followed.
   HttpOutcome perform(const HttpExchange& exchange);
 
-  // Drops the multi handle, and with it its wake-up pair, when no request has run for the
-  // linger time. The client's keep-alive thread calls it at each of its pauses.
-  void release_when_idle();
-
   const HttpAgentOptions& options() const { return options_; }
+  // Transfers handed to the transfer loop so far (each goes on the wire at most once).
+  std::uint64_t transfers() const { return transfers_.load(); }
 
   struct Transfer;
 
  private:
-  // Hands `handle` to the multi handle and returns once its transfer is done. The calling
-  // thread drives every transfer of the agent while no other thread does.
-  void run(CURL* handle, Transfer& transfer);
-  // Drives until `mine` is done; called and returning with `lock` held, which it releases
-  // while it waits on the network.
-  void drive(std::unique_lock<std::mutex>& lock, Transfer& mine);
-  void finish(CURL* handle, int result);
+  // A handle for one transfer, the kept one when it is free: waits while two transfers run.
+  // nullptr when libcurl has none to give.
+  CURL* take_handle();
+  // Back from a transfer: reset and kept for the next one, or let go when one is kept already.
+  void give_back(CURL* handle);
+  // Sets every option of `exchange` on a reset handle.
+  void configure(CURL* handle, const HttpExchange& exchange, Transfer& transfer,
+                 curl_slist* headers);
+  HttpOutcome outcome_of(CURL* handle, Transfer& transfer);
 
   const HttpAgentOptions options_;
   // The proxy password, as written and decoded, masked in every error text.
   std::vector<std::string> secrets_;
   // Connections, TLS sessions and name lookups; one lock per kind of shared data. Only the
-  // thread that drives touches the connections, since libcurl's shared connection cache is not
+  // agent's transfer loop uses the connections, since libcurl's shared connection cache is not
   // safe for transfers on several threads at once.
   CURLSH* share_ = nullptr;
   std::array<std::mutex, CURL_LOCK_DATA_LAST> share_locks_;
+  const std::size_t loop_slot_;
+  std::atomic<std::uint64_t> transfers_{0};
 
-  std::mutex mutex_;
-  std::condition_variable done_;
-  // While transfers run, and for the linger time after the last one.
-  CURLM* multi_ = nullptr;
-  std::chrono::steady_clock::time_point last_done_;
-  // Handed over by threads that do not drive; the driver adds them to the multi handle.
-  std::vector<CURL*> to_add_;
-  int in_flight_ = 0;
-  bool driving_ = false;
+  // Its lock, and the condition that a transfer ended or a handle came back. Shared with the
+  // transfer loop while it tells of an end, which it does after letting go of the lock: the
+  // thread it wakes finds the lock free, and may let the agent go at once.
+  struct Signal {
+    std::mutex mutex;
+    std::condition_variable changed;
+  };
+  const std::shared_ptr<Signal> signal_;
+  // Under the signal's lock.
+  int running_ = 0;
+  CURL* kept_ = nullptr;
 };
 
 // The reply's header block, all lines together, is held to this; libcurl refuses a longer

@@ -118,7 +118,7 @@ Result<Json> http_request(Client& client, HttpMethod method, std::string_view pa
       ++sends;
       if (!out.replied) {
         // Nothing left this machine, and a resend at once would meet the same limit.
-        if (out.descriptor_shortage != 0) return ClientError{ErrorKind::local_failure, out.error};
+        if (out.local_failure) return ClientError{ErrorKind::local_failure, out.error};
         if (out.over_cap || !retry) {
           if (!retry && out.may_have_reached)
             return ClientError{ErrorKind::lost_write, lost_write_text(out.error)};

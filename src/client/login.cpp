@@ -1,12 +1,11 @@
 #include "client/login.h"
 
-#include <thread>
-
 #include "client/client.h"
 #include "client/commands.h"
 #include "client/http_request.h"
 #include "data/detached_thread.h"
 #include "data/json_fields.h"
+#include "data/thread_stack.h"
 
 namespace omra {
 
@@ -23,7 +22,7 @@ std::string server_prefix(std::string_view server) {
   return prefix;
 }
 
-Result<JsonPtr> portal_login(const std::shared_ptr<Client>& client, std::string_view user,
+Result<JsonPtr> open_session(const std::shared_ptr<Client>& client, std::string_view user,
                              std::string_view password, std::string_view server) {
   const Endpoints& ep = *client->endpoints;
   const Json portal_body = {
@@ -74,8 +73,14 @@ Result<JsonPtr> portal_login(const std::shared_ptr<Client>& client, std::string_
     s.snap = "0";
     s.snap_base.clear();
   });
-  start_keep_alive(client);
   return cached_player(*client);
+}
+
+Result<JsonPtr> portal_login(const std::shared_ptr<Client>& client, std::string_view user,
+                             std::string_view password, std::string_view server) {
+  Result<JsonPtr> player = open_session(client, user, password, server);
+  if (player) start_keep_alive(client);
+  return player;
 }
 
 Result<void> register_account(Client& client, std::string_view user, std::string_view password) {
@@ -99,20 +104,13 @@ void start_keep_alive(const std::shared_ptr<Client>& client) {
   });
 }
 
-void keep_alive_loop(std::weak_ptr<Client> weak, std::shared_ptr<std::atomic<bool>> stop,
-                     int pauses, std::chrono::milliseconds pause) {
+void keep_alive_loop(std::weak_ptr<Client> weak, std::shared_ptr<StopFlag> stop, int pauses,
+                     std::chrono::milliseconds pause) {
   for (;;) {
-    for (int i = 0; i < pauses; ++i) {
-      if (stop->load()) return;
-      {
-        const std::shared_ptr<Client> held = weak.lock();
-        if (!held) return;
-        // Between rounds an account keeps nothing but its connections.
-        held->agent.release_when_idle();
-      }
-      std::this_thread::sleep_for(pause);
-    }
-    // Held only for this pass, so a dropped client ends the thread at its next wake.
+    // One sleep to the next keep-alive, which a logout or the client's end cuts short.
+    release_unused_stack();
+    if (stop->wait_for(pause * pauses)) return;
+    // Held only for this pass, so a dropped client ends the thread.
     const std::shared_ptr<Client> client = weak.lock();
     if (!client || stop->load()) return;
     const auto [token, prefix] =

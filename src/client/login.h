@@ -2,7 +2,6 @@
 // Portal login with ticket exchange, the keep-alive thread it starts, the logout job, and the
 // registration of a new game account.
 
-#include <atomic>
 #include <chrono>
 #include <memory>
 #include <string>
@@ -10,14 +9,19 @@
 
 #include "client/result.h"
 #include "data/json.h"
+#include "data/stop_flag.h"
 
 namespace omra {
 
 struct Client;
 
-// Logs a fresh client in on the server `server` (e.g. "s1") and starts its keep-alive thread.
-// Returns the cached player (nullptr when the exchange reply had no object "player"). A failed
-// login leaves the client as it was.
+// Logs a fresh client in on the server `server` (e.g. "s1"). Returns the cached player (nullptr
+// when the exchange reply had no object "player"). A failed login leaves the client as it was.
+// Starts no keep-alive: whoever keeps the session starts it once the session is kept.
+Result<JsonPtr> open_session(const std::shared_ptr<Client>& client, std::string_view user,
+                             std::string_view password, std::string_view server);
+
+// open_session, then the keep-alive thread of the logged-in client.
 Result<JsonPtr> portal_login(const std::shared_ptr<Client>& client, std::string_view user,
                              std::string_view password, std::string_view server);
 
@@ -27,10 +31,10 @@ Result<JsonPtr> portal_login(const std::shared_ptr<Client>& client, std::string_
 // empty); any other reply counts as done.
 Result<void> register_account(Client& client, std::string_view user, std::string_view password);
 
-// Thread body: every `pauses` x `pause` posts a keep-alive with the session's own token. Ends at
-// its next wake once `stop` is set or nobody else holds the client.
-void keep_alive_loop(std::weak_ptr<Client> client, std::shared_ptr<std::atomic<bool>> stop,
-                     int pauses, std::chrono::milliseconds pause);
+// Thread body: every `pauses` x `pause` posts a keep-alive with the session's own token. It
+// sleeps until then, and ends at once when `stop` is set (as the client's last holder does).
+void keep_alive_loop(std::weak_ptr<Client> client, std::shared_ptr<StopFlag> stop, int pauses,
+                     std::chrono::milliseconds pause);
 
 // Clears `keepalive_stop` and starts keep_alive_loop detached with the client's timings.
 void start_keep_alive(const std::shared_ptr<Client>& client);

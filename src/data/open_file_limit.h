@@ -15,9 +15,9 @@ struct OpenFileLimit {
   std::uint64_t hard = 0;
 };
 
-// Descriptors that a running account may need at most (its connections, the transfer's wake-up
-// pair, a name lookup, the chat link and a portrait download), and those the program needs
-// whatever the number of accounts.
+// Descriptors that a running account may need at most (its connections, a name lookup, the chat
+// link and a portrait download, with room to spare), and those the program needs whatever the
+// number of accounts.
 inline constexpr std::uint64_t kDescriptorsPerAccount = 8;
 inline constexpr std::uint64_t kDescriptorsBase = 64;
 

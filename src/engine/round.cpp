@@ -44,7 +44,8 @@ void run_round(const RoundPlan& plan, const std::shared_ptr<Account>& account,
 
   refresh_account_player(*account, session);
 
-  const Json cfg = clone_account_cfg(*account);
+  const JsonPtr settings = account_cfg(*account);
+  const Json& cfg = *settings;
   const std::vector<std::string> selected = selected_tasks(cfg);
   const TaskSplit split = split_tasks(selected, is_extended_task);
 

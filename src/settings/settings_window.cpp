@@ -61,7 +61,7 @@ void settings_window_step(AppState& app, const SettingsData& data, const Setting
     // The lists the game sent since the window loaded stay unless the editors changed them;
     // the window then shows what was stored.
     const Json& loaded = app.settings_draft ? app.settings_draft->loaded : working;
-    working = account->cfg.with([&](Json& cfg) {
+    working = account->cfg.edit([&](Json& cfg) {
       cfg = settings_to_save(working, loaded, cfg);
       return cfg;
     });

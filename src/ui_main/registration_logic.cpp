@@ -38,7 +38,7 @@ bool request_registration(AppState& app) {
   app.selected = i;
   const std::shared_ptr<Account> account = app.accounts[i];
   const Json choices = lord_choices(app);
-  account->cfg.with([&](Json& cfg) {
+  account->cfg.edit([&](Json& cfg) {
     if (!cfg.is_object()) cfg = Json::object();
     cfg["tao_nv"] = choices;
   });

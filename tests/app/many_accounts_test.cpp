@@ -84,7 +84,8 @@ TEST_F(ManyAccounts, SixHundredAccountsUnderADesktopLimitAllFinishTheirFirstRoun
 }
 
 TEST_F(ManyAccounts, AProcessOutOfDescriptorsSaysItsLimitWasMet) {
-  constexpr int kAccounts = 30;
+  // More accounts than descriptors: each logged-in account keeps a connection.
+  constexpr int kAccounts = 60;
   write_files(kAccounts);
   // The hard limit as low as the soft one: start-up cannot raise it.
   const test::ChildRun run = test::run_child(
@@ -92,7 +93,7 @@ TEST_F(ManyAccounts, AProcessOutOfDescriptorsSaysItsLimitWasMet) {
       [](std::string_view printed) {
         return printed.find("thất bại: Chương trình đã dùng hết") != std::string_view::npos;
       });
-  EXPECT_THAT(run.printed, HasSubstr("⚠ Giới hạn tệp mở của hệ thống là 48, dưới mức 304 mà 30 tài "
+  EXPECT_THAT(run.printed, HasSubstr("⚠ Giới hạn tệp mở của hệ thống là 48, dưới mức 544 mà 60 tài "
                                      "khoản có thể cần: chỉ đủ cho 0 tài khoản chạy cùng lúc."));
   EXPECT_THAT(run.printed,
               HasSubstr("thất bại: Chương trình đã dùng hết giới hạn tệp mở (48 tệp) — lỗi tại máy "

@@ -76,6 +76,13 @@ TEST_F(RefreshOverview, SendsTheCommandOnTheSessionAndStoresTheLists) {
   refresh_overview_job(account);
   EXPECT_TRUE(json_equal(clone_account_cfg(*account), cfg));
   EXPECT_TRUE(lines().empty());
+
+  // A reply without the game's lists leaves the settings document as it is, not a copy of it.
+  server.script("overview_state", FakeReply::json({{"ok", true}, {"result", {{"meta", {}}}}}));
+  const JsonPtr stored = account_cfg(*account);
+  refresh_overview(*account);
+  EXPECT_EQ(server.count("overview_state"), 3u);
+  EXPECT_EQ(account_cfg(*account), stored);
 }
 
 }  // namespace

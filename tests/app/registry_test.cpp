@@ -11,7 +11,7 @@ namespace {
 TEST(AddAccount, IdentityIsUserAndServer) {
   AppState app;
   EXPECT_EQ(add_account(app, "an", "pw", "s1"), 0u);
-  app.accounts[0]->cfg.with([](Json& cfg) { cfg["sell"] = "gỗ"; });
+  app.accounts[0]->cfg.edit([](Json& cfg) { cfg["sell"] = "gỗ"; });
   EXPECT_EQ(add_account(app, "an", "other", "s1"), 0u);
   EXPECT_EQ(app.accounts[0]->password, "pw");
   EXPECT_EQ(clone_account_cfg(*app.accounts[0])["sell"], "gỗ");
@@ -41,7 +41,7 @@ TEST_F(OpenSettings, PastTheEndOnlyRecordsIndexAndSection) {
 TEST_F(OpenSettings, LoadsTheDraftAndRefreshesOnlyALoggedInAccount) {
   AppState app;
   add_account(app, "an", "pw", "s2");
-  app.accounts[0]->cfg.with([](Json& cfg) {
+  app.accounts[0]->cfg.edit([](Json& cfg) {
     cfg["troops"] = "Kỵ Binh:9";
     cfg["sell"] = 7;
   });

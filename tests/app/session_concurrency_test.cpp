@@ -226,7 +226,11 @@ TEST_F(LoginRacingLogout, TheLateSessionIsNotStoredAndItsKeepAliveEnds) {
   server.script(test::role_path("ticket_exchange"),
                 FakeReply(server.default_reply("ticket_exchange", {})).after(300ms));
   auto account = new_account();
-  std::thread job([&] { login_job(log, account, options()); });
+  // A keep-alive due at once: one started before the session is refused would be sent.
+  ClientOptions fast = options();
+  fast.keepalive_pauses = 1;
+  fast.keepalive_pause = 0ms;
+  std::thread job([&] { login_job(log, account, fast); });
   ASSERT_TRUE(server.wait_for(test::role_path("ticket_exchange"), 1));
   // The user logs the account out while the exchange is in flight.
   AccountSession s = take_session(*account);
@@ -239,10 +243,9 @@ TEST_F(LoginRacingLogout, TheLateSessionIsNotStoredAndItsKeepAliveEnds) {
   EXPECT_EQ(server.count("lord_create"), 0u);
   EXPECT_EQ(server.count("overview_state"), 0u);
   for (const std::string& line : lines()) EXPECT_EQ(line.find("✔"), std::string::npos) << line;
-  // No keep-alive of the dropped session after the job is over (they come every 20 ms).
-  const std::size_t keep_alives = server.count(test::role_path("keep_alive"));
-  std::this_thread::sleep_for(150ms);
-  EXPECT_EQ(server.count(test::role_path("keep_alive")), keep_alives);
+  // The dropped session never had a keep-alive.
+  std::this_thread::sleep_for(50ms);
+  EXPECT_EQ(server.count(test::role_path("keep_alive")), 0u);
 }
 
 TEST_F(LoginRacingLogout, ManyJobsAndLogoutsLeaveOneConsistentSession) {

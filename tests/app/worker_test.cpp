@@ -19,6 +19,7 @@
 #include "tests/support/eventually.h"
 #include "tests/support/fake_game_server.h"
 #include "tests/support/quiet_cfg.h"
+#include "tests/support/threads.h"
 
 namespace omra {
 namespace {
@@ -141,16 +142,58 @@ TEST_F(WorkerFixture, UnreadablePasswordIsNeverSent) {
   EXPECT_TRUE(server.requests().empty());
 }
 
-TEST_F(WorkerFixture, StopDuringTheWaitEndsWithoutPlayerRefresh) {
+// The wait is one sleep of an hour here, which the stop ends at once: the worker is gone long
+// before the hour, and without its player refresh.
+TEST_F(WorkerFixture, StopDuringTheWaitEndsItAtOnceWithoutPlayerRefresh) {
   loop_min->set(1);
-  start_auto(log, loop_min, account, plan, options(120, 50ms));  // 6 s per unit
+  start_auto(log, loop_min, account, plan, options(1, 1h));
   ASSERT_TRUE(eventually([&] { return lines_with("✔ Vòng 1 xong").size() == 1; }));
   const std::size_t player_reads = server.count(test::role_path("player"));
-  const auto asked = std::chrono::steady_clock::now();
   stop_and_wait();
-  EXPECT_LT(std::chrono::steady_clock::now() - asked, 5s);
   EXPECT_EQ(server.count(test::role_path("player")), player_reads);
   EXPECT_EQ(account->round_counter.load(), 1u);
+}
+
+// Between rounds a logged-in account's threads (its worker, its keep-alive and the transfer
+// loop that carried its requests) sleep until their deadlines: however short the pause
+// steps of the old timings are, none of them wakes while nothing is due.
+TEST(IdleAccount, ItsThreadsDoNotWakeBeforeTheirDeadlines) {
+  // The server closes idle connections after a second: then none of its threads is left.
+  FakeGameServer server;
+  const auto log = make_log_sink(-1);
+  const auto loop_min = std::make_shared<RoundInterval>(1);
+  const auto account = make_account("tester", "pw", "s1", quiet_cfg());
+  WorkerOptions o;
+  // An hour of 1 ms steps, for the wait between rounds and for the keep-alive's period.
+  o.pauses_per_unit = 3600 * 1000;
+  o.pause = 1ms;
+  o.client.endpoints = server.shared_endpoints_for_test();
+  o.client.keepalive_pauses = 3600 * 1000;
+  o.client.keepalive_pause = 1ms;
+  const auto before = test::context_switches_by_thread();
+  start_auto(log, loop_min, account, RoundPlan{}, o);
+  ASSERT_TRUE(eventually([&] {
+    for (const auto& e : log->snapshot())
+      if (e.line.find("✔ Vòng 1 xong") != std::string::npos) return true;
+    return false;
+  }));
+  ASSERT_TRUE(eventually([&] { return server.last_requests_of_open_connections().empty(); }));
+  const auto asleep = test::context_switches_by_thread();
+  std::this_thread::sleep_for(200ms);
+  const auto later = test::context_switches_by_thread();
+  long long woken = 0;
+  std::size_t watched = 0;
+  for (const auto& [tid, n] : asleep) {
+    if (before.count(tid) || !later.count(tid)) continue;
+    ++watched;
+    woken += later.at(tid) - n;
+  }
+  // The worker, the keep-alive thread and at least one loop.
+  EXPECT_GE(watched, 3u);
+  EXPECT_LE(woken, 2) << "wake-ups in 200 ms of " << watched << " idle threads";
+  stop_auto(log, account);
+  ASSERT_TRUE(eventually([&] { return !account->worker_alive.load(); }));
+  account_client(*account)->keepalive_stop->store(true);
 }
 
 TEST_F(WorkerFixture, WaitIsUnitsTimesPauses) {

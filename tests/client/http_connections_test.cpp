@@ -10,8 +10,10 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -169,18 +171,33 @@ TEST_P(HttpConnections, WriteAfterTheReuseWindowGoesOnANewConnection) {
   EXPECT_EQ(server_.connections(), 2u);
 }
 
-// The default window, without waiting it out: what the agent hands the HTTP client for a write,
-// which counts idle time in whole seconds and reuses while it is not greater than the limit
-// (the 1 s window above shows that limit at work).
-TEST(WriteReuseWindow, TwoSecondsByDefaultAsTheTransferCountsThem) {
+// What the agent hands the HTTP client for a write's window: it counts idle time in whole
+// seconds and reuses while that is not greater than the limit.
+TEST(WriteReuseWindow, IsHandedOverAsTheTransferCountsIdleTime) {
   const struct {
     std::chrono::seconds window;
     long max_idle;
   } cases[] = {{0s, 0}, {1s, 0}, {2s, 1}, {5s, 4}};
   for (const auto& c : cases) EXPECT_EQ(reuse_max_idle_seconds(c.window), c.max_idle);
-  const auto c = new_client();
-  EXPECT_EQ(c->agent.options().write_reuse_window, 2s);
-  EXPECT_EQ(reuse_max_idle_seconds(c->agent.options().write_reuse_window), 1);
+}
+
+// The default window as the transfer keeps it: a write after 1.3 s of idle time reuses the
+// connection, one after 2.3 s does not (a window of 1 s or of 3 s would fail either half).
+TEST(WriteReuseWindow, TwoSecondsByDefaultOnTheWire) {
+  FakeGameServer server({.keep_alive_seconds = 30, .endpoints = nullptr, .tls = false});
+  ClientOptions o = test::test_options(server);
+  ASSERT_EQ(o.write_reuse_window, ClientOptions{}.write_reuse_window);
+  const auto c = new_client(o);
+  ASSERT_TRUE(write(*c));
+  std::this_thread::sleep_for(1300ms);
+  ASSERT_TRUE(write(*c));
+  std::this_thread::sleep_for(2300ms);
+  ASSERT_TRUE(write(*c));
+  const auto sent = server.requests_to("city_appease");
+  ASSERT_EQ(sent.size(), 3u);
+  EXPECT_EQ(sent[1].remote_port, sent[0].remote_port) << "reused within the window";
+  EXPECT_EQ(sent[2].earlier_on_connection, 0) << "a new connection after the window";
+  EXPECT_EQ(server.connections(), 2u);
 }
 
 TEST_P(HttpConnections, WriteAnsweredWithARedirectToItsOwnPathGoesOutOnce) {
@@ -206,6 +223,61 @@ TEST_P(HttpConnections, AtMostTwoConnectionsAreOpenAtAnyTime) {
   EXPECT_EQ(server_.count("/slow"), 15u);
   EXPECT_LE(most_open_.load(), 2u);
   EXPECT_LE(server_.connections(), 4u) << "connections are reused across bursts";
+}
+
+// The connections live in the account's own share, not with the transfers: a burst after an
+// idle pause goes on the connections of the burst before it, and another account never gets
+// one of them.
+TEST_P(HttpConnections, ConnectionsStayWithTheirAccountAcrossBursts) {
+  const auto c = client();
+  std::vector<std::thread> threads;
+  for (int i = 0; i < 2; ++i) threads.emplace_back([&] { EXPECT_TRUE(read(*c, "/hold")); });
+  for (auto& t : threads) t.join();
+  std::set<int> first;
+  for (const auto& r : server_.requests()) first.insert(r.remote_port);
+  ASSERT_EQ(first.size(), 2u);
+  // Nothing runs for a while, as between two rounds; the client's keep-alive thread sleeps.
+  std::this_thread::sleep_for(300ms);
+  server_.clear_requests();
+  ASSERT_TRUE(read(*c));
+  ASSERT_TRUE(write(*c));
+  for (const auto& r : server_.requests()) {
+    EXPECT_TRUE(first.count(r.remote_port)) << r.target << " on a connection of its own";
+    EXPECT_GT(r.earlier_on_connection, 0);
+  }
+  const auto other = client();
+  server_.clear_requests();
+  ASSERT_TRUE(read(*other));
+  ASSERT_EQ(server_.requests().size(), 1u);
+  EXPECT_FALSE(first.count(server_.requests()[0].remote_port)) << "another account's connection";
+  EXPECT_EQ(server_.requests()[0].earlier_on_connection, 0);
+}
+
+// The limit of two holds for each account while many send at once through the same loop.
+TEST_P(HttpConnections, AtMostTwoConnectionsPerAccountWhileManySendAtOnce) {
+  constexpr int kAccounts = 4;
+  std::vector<std::shared_ptr<Client>> clients;
+  for (int i = 0; i < kAccounts; ++i) clients.push_back(client());
+  std::vector<std::thread> threads;
+  std::mutex mutex;
+  std::map<const Client*, std::set<int>> ports;
+  server_.on_request([&](const test::RecordedRequest& r) {
+    std::lock_guard lock(mutex);
+    // Which account sent it: each client sends its own token.
+    const std::string token = r.header("authorization").value_or("");
+    ports[clients[static_cast<std::size_t>(token.back() - '0')].get()].insert(r.remote_port);
+  });
+  for (int i = 0; i < kAccounts; ++i)
+    for (int k = 0; k < 5; ++k)
+      threads.emplace_back([&, i] {
+        EXPECT_TRUE(http_request(*clients[static_cast<std::size_t>(i)], HttpMethod::get, "/slow",
+                                 std::nullopt, "tok" + std::to_string(i), SendRule::read));
+      });
+  for (auto& t : threads) t.join();
+  server_.on_request(nullptr);
+  ASSERT_EQ(ports.size(), static_cast<std::size_t>(kAccounts));
+  for (const auto& [client, seen] : ports) EXPECT_LE(seen.size(), 2u);
+  EXPECT_LE(server_.client_sockets(), 2u * kAccounts);
 }
 
 INSTANTIATE_TEST_SUITE_P(Transport, HttpConnections, ::testing::Values(false, true),

@@ -10,6 +10,8 @@
 #include "client/commands.h"
 #include "client_fixture.h"
 #include "tests/support/client_error_printer.h"
+#include "tests/support/eventually.h"
+#include "tests/support/threads.h"
 
 namespace omra {
 namespace {
@@ -201,6 +203,30 @@ TEST_F(Login, KeepAliveEndsWhenTheClientIsDropped) {
   const std::size_t n = server_.count(keep);
   std::this_thread::sleep_for(std::chrono::milliseconds(200));
   EXPECT_EQ(server_.count(keep), n);
+}
+
+// With its period far away a keep-alive thread sleeps, it does not poll: a logout, or the end of
+// the last holder of its client, ends it at once and nothing is sent.
+TEST_F(Login, AStopEndsTheSleepingKeepAliveAtOnce) {
+  for (const bool logout : {true, false}) {
+    SCOPED_TRACE(logout ? "logout" : "client dropped");
+    auto o = test::test_options(server_);
+    o.keepalive_pauses = 1;
+    o.keepalive_pause = std::chrono::hours(1);
+    auto c = new_client(o);
+    ASSERT_TRUE(portal_login(c, "a", "p", "s1"));
+    // The thread holds the flag as long as it lives; it is asleep in its wait.
+    const std::weak_ptr<StopFlag> flag = c->keepalive_stop;
+    ASSERT_EQ(flag.use_count(), 2);
+    ASSERT_TRUE(test::eventually(test::other_threads_asleep));
+    if (logout) {
+      logout_job(c);
+    } else {
+      c.reset();
+    }
+    EXPECT_TRUE(test::eventually([&] { return flag.use_count() == (logout ? 1 : 0); }));
+  }
+  EXPECT_EQ(server_.count(ep().path("keep_alive")), 0u);
 }
 
 TEST_F(Login, LogoutEndsTheSession) {

@@ -113,7 +113,7 @@ struct RefreshWhileOpen : WindowFixture {
   }
   // Opens the window on the settings the game sent before and waits for the refresh.
   void open_and_refresh() {
-    account->cfg.with([](Json& cfg) {
+    account->cfg.edit([](Json& cfg) {
       cfg["tuong_ds"] = j(R"([{"cap":3,"gi":1,"gioi":0,"icon":0,"ten":"Na Tra"}])");
       cfg["nha_cap"] = j(R"({"13":1})");
       cfg["nha_dang"] = Json::array();
@@ -223,7 +223,7 @@ TEST_F(SaveToFile, AFailedSaveLogsOnlyTheFilesFailureLine) {
     // The settings in memory are the saved ones either way.
     EXPECT_EQ(clone_account_cfg(*app->accounts[0])["vars"]["thu"], false);
     ASSERT_TRUE(ui.click("Đóng", body));
-    app->accounts[0]->cfg.with([](Json& cfg) { cfg["vars"].erase("thu"); });
+    app->accounts[0]->cfg.edit([](Json& cfg) { cfg["vars"].erase("thu"); });
   }
   EXPECT_EQ(saved, 3);
 }

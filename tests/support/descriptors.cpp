@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <string>
+#include <string_view>
 
 namespace omra::test {
 namespace {
@@ -17,15 +19,20 @@ int port_of(const sockaddr_storage& a) {
   return -1;
 }
 
-}  // namespace
-
-std::vector<ProcessSocket> process_sockets() {
+std::vector<int> open_descriptors() {
   std::vector<int> fds;
   if (DIR* dir = opendir("/proc/self/fd")) {
     while (const dirent* e = readdir(dir))
       if (e->d_name[0] != '.') fds.push_back(std::atoi(e->d_name));
     closedir(dir);
   }
+  return fds;
+}
+
+}  // namespace
+
+std::vector<ProcessSocket> process_sockets() {
+  const std::vector<int> fds = open_descriptors();
   std::vector<ProcessSocket> sockets;
   for (const int fd : fds) {
     struct stat st {};
@@ -71,6 +78,18 @@ SpareDescriptors::SpareDescriptors(int spare) {
 
 SpareDescriptors::~SpareDescriptors() {
   setrlimit(RLIMIT_NOFILE, &saved_);
+}
+
+std::size_t event_descriptors() {
+  std::size_t n = 0;
+  for (const int fd : open_descriptors()) {
+    char target[64] = {};
+    const std::string link = "/proc/self/fd/" + std::to_string(fd);
+    const ssize_t len = ::readlink(link.c_str(), target, sizeof target - 1);
+    const std::string_view t(target, len > 0 ? static_cast<std::size_t>(len) : 0);
+    if (t == "anon_inode:[eventpoll]" || t == "anon_inode:[eventfd]") ++n;
+  }
+  return n;
 }
 
 }  // namespace omra::test

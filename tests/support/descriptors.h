@@ -25,7 +25,7 @@ std::vector<ProcessSocket> process_sockets();
 struct SocketCounts {
   // Connected TCP sockets whose peer is <port> (on any local address).
   std::size_t tcp_to_port = 0;
-  // AF_UNIX sockets: libcurl's wake-up pairs.
+  // AF_UNIX sockets (libcurl's wake-up pairs, which the client never has).
   std::size_t unix_sockets = 0;
 };
 
@@ -47,5 +47,8 @@ class SpareDescriptors {
   rlimit saved_{};
   std::size_t limit_ = 0;
 };
+
+// This process's epoll instances and eventfds: the transfer loops' own descriptors.
+std::size_t event_descriptors();
 
 }  // namespace omra::test

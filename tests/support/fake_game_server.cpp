@@ -165,7 +165,8 @@ FakeGameServer::FakeGameServer(FakeServerOptions options, int port)
                                    : std::make_shared<const Endpoints>(builtin_endpoints())),
       server_(make_server(options.tls)),
       tls_(options.tls),
-      host_(options.host) {
+      host_(options.host),
+      keep_log_(options.keep_log) {
   std::signal(SIGPIPE, SIG_IGN);
   server_->new_task_queue = [this] {
     return new ThreadPerConnection(&connections_, [this](std::size_t id) {
@@ -204,9 +205,10 @@ FakeGameServer::FakeGameServer(FakeServerOptions options, int port)
     }
     // The observer sees a request before wait_for can: a test woken by it finds it observed.
     if (observer) observer(r);
+    requests_received_.fetch_add(1);
     {
       std::lock_guard lock(mutex_);
-      log_.push_back(r);
+      if (keep_log_) log_.push_back(r);
       last_on_open_[t_connection] = r;
     }
     logged_.notify_all();

@@ -107,6 +107,9 @@ struct FakeServerOptions {
   bool tls = false;
   // The loopback address listened on: 127.0.0.1, another address of 127.0.0.0/8, or ::1.
   std::string host = "127.0.0.1";
+  // Keep every request for requests() and wait_for(); a server that runs for millions of
+  // requests and is only counted (the standalone program) keeps none.
+  bool keep_log = true;
 };
 
 class FakeGameServer {
@@ -145,8 +148,9 @@ class FakeGameServer {
   bool wait_for(std::string_view key, std::size_t n,
                 std::chrono::milliseconds timeout = std::chrono::seconds(20)) const;
 
-  // Connections accepted so far.
+  // Connections accepted and requests received so far (also when the log is not kept).
   std::size_t connections() const { return connections_.load(); }
+  std::size_t requests_received() const { return requests_received_.load(); }
   // Sockets of this process connected to this server: the ends that clients hold open, also
   // those the server has already closed and the client has not yet noticed. A port is the
   // `remote_port` of the requests its connection carried.
@@ -186,8 +190,10 @@ class FakeGameServer {
   int port_ = 0;
   const bool tls_;
   const std::string host_;
+  const bool keep_log_;
   std::atomic<bool> stopping_{false};
   std::atomic<std::size_t> connections_{0};
+  std::atomic<std::size_t> requests_received_{0};
 
   mutable std::mutex mutex_;
   mutable std::condition_variable logged_;

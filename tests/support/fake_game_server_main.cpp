@@ -1,7 +1,10 @@
 // fake-game-server <port> [scenario.json] [requests.log]
 // Serves the game's web API on 127.0.0.1:<port> (0 picks a free port) until SIGINT or SIGTERM.
 // Prints "listening on http://127.0.0.1:<port>" once ready; each request is appended to the log
-// file as one JSON line.
+// file as one JSON line. At each SIGUSR1 it prints "requests <n> connections <m>", the requests
+// received and connections accepted so far, so a benchmark counts them from outside.
+
+#include <pthread.h>
 
 #include <csignal>
 #include <cstdio>
@@ -12,17 +15,8 @@
 #include <sstream>
 
 #include "data/json_reader.h"
+#include "data/open_file_limit.h"
 #include "tests/support/fake_game_server.h"
-
-namespace {
-
-volatile std::sig_atomic_t g_stop = 0;
-
-void on_signal(int) {
-  g_stop = 1;
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
   using namespace omra;
@@ -45,10 +39,18 @@ int main(int argc, char** argv) {
     }
     scenario = std::move(*parsed);
   }
-  std::signal(SIGINT, on_signal);
-  std::signal(SIGTERM, on_signal);
+  // Taken by sigwait below only: the server's threads, made from here on, have them blocked.
+  sigset_t signals;
+  sigemptyset(&signals);
+  for (const int sig : {SIGINT, SIGTERM, SIGUSR1}) sigaddset(&signals, sig);
+  pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+  // Benchmarks of thousands of accounts hold a connection or two each.
+  raise_open_file_limit();
 
-  FakeGameServer server({}, port);
+  // Nothing reads the log in memory here; the file has it.
+  FakeServerOptions options;
+  options.keep_log = false;
+  FakeGameServer server(options, port);
   if (scenario) {
     std::string error;
     if (!load_scenario(server, *scenario, &error)) {
@@ -70,7 +72,12 @@ int main(int argc, char** argv) {
     });
   }
   std::cout << "listening on " << server.origin() << std::endl;
-  while (!g_stop) pause();
+  for (int sig = 0; sig != SIGINT && sig != SIGTERM;) {
+    if (sigwait(&signals, &sig) != 0) continue;
+    if (sig == SIGUSR1)
+      std::cout << "requests " << server.requests_received() << " connections "
+                << server.connections() << std::endl;
+  }
   server.on_request(nullptr);
   return 0;
 }

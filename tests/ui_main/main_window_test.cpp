@@ -295,6 +295,7 @@ TEST_F(Window, AutoStartCheckBox) {
   EXPECT_EQ(running_count(*app), 3u);
   EXPECT_EQ(test::count_lines_containing(*app, "✖"), 0u);
   stop_all(*app);
+  test::wait_for_workers(*app);
 }
 
 TEST_F(Window, RunsTheSettingsStepHandedIn) {

@@ -77,6 +77,7 @@ TEST(StartAll, StartsThoseNotRunningAndCountsTheList) {
   EXPECT_EQ(count_lines_ending(*app, "] AUTO ALL: đã mở auto song song cho 3 account."), 1u);
   EXPECT_EQ(running_count(*app), 3u);
   stop_all(*app);
+  test::wait_for_workers(*app);
 }
 
 TEST(StartSelected, NeedsAValidSelection) {
@@ -90,6 +91,7 @@ TEST(StartSelected, NeedsAValidSelection) {
   start_selected(*app);  // twice: one start line
   EXPECT_EQ(count_lines_containing(*app, "▶ Bắt đầu auto a@s1"), 1u);
   stop_all(*app);
+  test::wait_for_workers(*app);
 }
 
 TEST(AutoStart, FiresOncePerRun) {
@@ -107,6 +109,7 @@ TEST(AutoStart, FiresOncePerRun) {
   auto_start_step(*app);
   EXPECT_EQ(count_lines_containing(*app, "▶ Bắt đầu auto"), 2u);
   EXPECT_EQ(running_count(*app), 0u);
+  test::wait_for_workers(*app);
 }
 
 TEST(AutoStart, OffAtStartThenTicked) {
@@ -119,6 +122,7 @@ TEST(AutoStart, OffAtStartThenTicked) {
   auto_start_step(*app);
   EXPECT_EQ(running_count(*app), 1u);
   stop_all(*app);
+  test::wait_for_workers(*app);
 }
 
 TEST(AutoStart, EmptyListStillCountsAsStarted) {

@@ -67,6 +67,16 @@ inline bool wait_until(const std::function<bool()>& done,
   return test::eventually(done, timeout, std::chrono::milliseconds(5));
 }
 
+// Until every worker of the record has ended: a test that started some ends only then, so no
+// worker is still setting up its first connection while the test program exits.
+inline void wait_for_workers(const AppState& app) {
+  EXPECT_TRUE(wait_until([&] {
+    for (const auto& a : app.accounts)
+      if (a->worker_alive.load()) return false;
+    return true;
+  }));
+}
+
 // The fake game server, made the program's game origin through OMRA_ENDPOINTS. The program
 // reads its endpoints once per process, so every GameOrigin of a process listens on the port
 // the first one took: tests that run one after another in one process each reach their own

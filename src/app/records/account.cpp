@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "client/client.h"
+#include "client/login.h"
 
 namespace omra {
 namespace {
@@ -15,7 +16,7 @@ void stop_keep_alive(const std::shared_ptr<Client>& client) {
 
 }  // namespace
 
-Account::Account(std::string user_, std::string password_, std::string server_, Json cfg_,
+Account::Account(std::string user_, std::string password_, std::string server_, JsonPtr cfg_,
                  std::string protected_password_, bool password_unreadable_)
     : user(std::move(user_)),
       password(std::move(password_)),
@@ -36,6 +37,14 @@ std::uint64_t running_flag_changes() {
 
 std::shared_ptr<Account> make_account(std::string user, std::string password, std::string server,
                                       Json cfg, std::string protected_password,
+                                      bool password_unreadable) {
+  return make_account(std::move(user), std::move(password), std::move(server),
+                      std::make_shared<const Json>(std::move(cfg)), std::move(protected_password),
+                      password_unreadable);
+}
+
+std::shared_ptr<Account> make_account(std::string user, std::string password, std::string server,
+                                      JsonPtr cfg, std::string protected_password,
                                       bool password_unreadable) {
   return std::make_shared<Account>(std::move(user), std::move(password), std::move(server),
                                    std::move(cfg), std::move(protected_password),
@@ -70,19 +79,26 @@ Json clone_account_cfg(const Account& account) {
   return account.cfg.get();
 }
 
+JsonPtr account_cfg(const Account& account) {
+  return account.cfg.snapshot();
+}
+
 std::uint64_t session_generation(const Account& account) {
   return account.read_session([](const AccountSession& s) { return s.generation; });
 }
 
 std::optional<SessionStamp> store_session(Account& account, std::uint64_t generation,
                                           std::shared_ptr<Client> client,
-                                          std::shared_ptr<AutoCtx> ctx) {
+                                          std::shared_ptr<AutoCtx> ctx, bool start_keep_alive) {
   AccountSession replaced;
   bool same_client = false;
   const std::optional<SessionStamp> stored =
       account.session_.with([&](AccountSession& s) -> std::optional<SessionStamp> {
         if (s.generation != generation) return std::nullopt;
         same_client = s.client == client;
+        // Under the lock, so a logout, which takes the session under it, comes after the start
+        // and stops the thread.
+        if (start_keep_alive && client) omra::start_keep_alive(client);
         replaced.client = std::exchange(s.client, std::move(client));
         replaced.ctx = std::exchange(s.ctx, std::move(ctx));
         ++s.stamp.value;
@@ -95,6 +111,18 @@ std::optional<SessionStamp> store_session(Account& account, std::uint64_t genera
     stop_keep_alive(client);
   }
   return stored;
+}
+
+std::optional<SessionStamp> store_session(Account& account, std::uint64_t generation,
+                                          std::shared_ptr<Client> client,
+                                          std::shared_ptr<AutoCtx> ctx) {
+  return store_session(account, generation, std::move(client), std::move(ctx), false);
+}
+
+std::optional<SessionStamp> store_logged_in_session(Account& account, std::uint64_t generation,
+                                                    std::shared_ptr<Client> client,
+                                                    std::shared_ptr<AutoCtx> ctx) {
+  return store_session(account, generation, std::move(client), std::move(ctx), true);
 }
 
 bool store_player(Account& account, SessionStamp read_under, JsonPtr player) {

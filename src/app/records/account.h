@@ -20,6 +20,8 @@
 #include "app/records/auto_ctx.h"
 #include "data/guarded.h"
 #include "data/json.h"
+#include "data/shared_document.h"
+#include "data/stop_flag.h"
 
 namespace omra {
 
@@ -67,7 +69,7 @@ class RunningFlag {
 std::uint64_t running_flag_changes();
 
 struct Account {
-  Account(std::string user, std::string password, std::string server, Json cfg,
+  Account(std::string user, std::string password, std::string server, JsonPtr cfg,
           std::string protected_password = {}, bool password_unreadable = false);
   Account(const Account&) = delete;
   Account& operator=(const Account&) = delete;
@@ -83,14 +85,17 @@ struct Account {
   // logging the account in fails.
   const bool password_unreadable;
 
-  // The settings object (complete, see normalize_cfg).
-  Guarded<Json> cfg;
+  // The settings object (complete, see normalize_cfg). Accounts of the file without settings of
+  // their own share the template's document until theirs is changed; a round reads it as it
+  // stands, without a copy.
+  SharedDocument cfg;
   Guarded<std::string> status{std::string(kStatusLoggedOut)};
 
   // Rounds started since the account was loaded.
   std::atomic<std::uint64_t> round_counter{0};
   RunningFlag running;
-  std::atomic<bool> stop_requested{false};
+  // The worker sleeps on it between rounds.
+  StopFlag stop_requested;
   // Set by the automation worker for as long as its thread lives, so that at most one worker
   // per account is ever alive.
   std::atomic<bool> worker_alive{false};
@@ -115,7 +120,8 @@ struct Account {
 
   friend std::optional<SessionStamp> store_session(Account& account, std::uint64_t generation,
                                                    std::shared_ptr<Client> client,
-                                                   std::shared_ptr<AutoCtx> ctx);
+                                                   std::shared_ptr<AutoCtx> ctx,
+                                                   bool start_keep_alive);
   friend bool store_player(Account& account, SessionStamp read_under, JsonPtr player);
   friend AccountSession take_session(Account& account);
   friend void advance_session_generation(Account& account);
@@ -124,6 +130,10 @@ struct Account {
 // A new record: status "Chưa đăng nhập", no player, no session, counter 0, flags clear.
 std::shared_ptr<Account> make_account(std::string user, std::string password, std::string server,
                                       Json cfg, std::string protected_password = {},
+                                      bool password_unreadable = false);
+// The same with a settings document that others may share.
+std::shared_ptr<Account> make_account(std::string user, std::string password, std::string server,
+                                      JsonPtr cfg, std::string protected_password = {},
                                       bool password_unreadable = false);
 
 // "user@server", the account's name in the log, the log filter and the settings window.
@@ -138,6 +148,8 @@ std::shared_ptr<AutoCtx> account_ctx(const Account& account);
 JsonPtr account_player(const Account& account);
 // A deep copy of the settings object.
 Json clone_account_cfg(const Account& account);
+// The settings object as it stands, shared.
+JsonPtr account_cfg(const Account& account);
 
 // The generation a login job or worker reads before it logs in.
 std::uint64_t session_generation(const Account& account);
@@ -149,6 +161,11 @@ std::uint64_t session_generation(const Account& account);
 std::optional<SessionStamp> store_session(Account& account, std::uint64_t generation,
                                           std::shared_ptr<Client> client,
                                           std::shared_ptr<AutoCtx> ctx);
+// As store_session, and the stored client's keep-alive starts in the same step: a session that
+// is not stored never sends one, and a logout that takes the session stops it.
+std::optional<SessionStamp> store_logged_in_session(Account& account, std::uint64_t generation,
+                                                    std::shared_ptr<Client> client,
+                                                    std::shared_ptr<AutoCtx> ctx);
 
 // The one way a player document reaches the account: stored while the session still has the
 // stamp `read_under`, which the reader took with the client it read on. A read that lands after

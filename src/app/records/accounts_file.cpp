@@ -165,14 +165,17 @@ LoadedAccounts accounts_from_json(const Json& root, const AccountsStore& store) 
     }
   }
   out.template_cfg = normalize_cfg(top);
+  // One document for every account without settings of its own, until one of them is changed.
+  const JsonPtr shared_template = std::make_shared<const Json>(out.template_cfg);
 
   const Json& list = json_member(root, "accounts");
   if (!list.is_array()) return out;
   // One key for every password of the file; read only when a protected one is there.
   std::optional<std::optional<std::string>> key;
   for (const Json& entry : list) {
-    Json cfg =
-        entry.is_object() && entry.contains("cfg") ? normalize_cfg(entry["cfg"]) : out.template_cfg;
+    JsonPtr cfg = entry.is_object() && entry.contains("cfg")
+                      ? std::make_shared<const Json>(normalize_cfg(entry["cfg"]))
+                      : shared_template;
     // A number is taken in its decimal form, as the user name is.
     const std::string stored = json_string(entry, "password");
     if (has_protected_prefix(stored) && !key) {

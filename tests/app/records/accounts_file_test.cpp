@@ -205,6 +205,26 @@ TEST_F(AccountsFile, SaveWritesTheExactLayoutAndRoundTripsByteForByte) {
   EXPECT_EQ(files, 1);
 }
 
+// Accounts without settings of their own read one document, the template's, until one of them
+// is changed; what is saved is what each account's settings are, as before.
+TEST_F(AccountsFile, AccountsWithoutSettingsShareTheTemplateUntilOneIsChanged) {
+  const LoadedAccounts l = load_text(R"({"cfg": {"troops": "template"}, "accounts": [
+      {"user": "a", "password": "pw"}, {"user": "b", "password": "pw"},
+      {"user": "c", "password": "pw", "cfg": {"troops": "own"}}]})");
+  ASSERT_EQ(l.accounts.size(), 3u);
+  EXPECT_EQ(account_cfg(*l.accounts[0]), account_cfg(*l.accounts[1]));
+  EXPECT_NE(account_cfg(*l.accounts[0]), account_cfg(*l.accounts[2]));
+  l.accounts[1]->cfg.edit([](Json& cfg) { cfg["troops"] = "edited"; });
+  EXPECT_NE(account_cfg(*l.accounts[0]), account_cfg(*l.accounts[1]));
+  EXPECT_EQ((*account_cfg(*l.accounts[0]))["troops"], "template");
+  ASSERT_TRUE(save(l));
+  const Json doc = J(dir.read("accounts.json"));
+  EXPECT_EQ(doc["accounts"][0]["cfg"]["troops"], "template");
+  EXPECT_EQ(doc["accounts"][1]["cfg"]["troops"], "edited");
+  EXPECT_EQ(doc["accounts"][2]["cfg"]["troops"], "own");
+  EXPECT_TRUE(json_equal(doc["accounts"][0]["cfg"], l.template_cfg));
+}
+
 TEST_F(AccountsFile, AnUnreadablePasswordIsKeptVerbatimAndNeverUsed) {
   // Written by another user: this user cannot recover it.
   const std::string foreign = *protect_password("their secret", test::keys_in(dir, "someone-else"));

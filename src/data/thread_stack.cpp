@@ -1,0 +1,39 @@
+#include "data/thread_stack.h"
+
+#include <pthread.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+
+namespace omra {
+
+namespace {
+
+// The lowest address of the calling thread's stack; 0 when it cannot be read.
+std::uintptr_t stack_low() {
+  pthread_attr_t attr;
+  if (pthread_getattr_np(pthread_self(), &attr) != 0) return 0;
+  void* low = nullptr;
+  std::size_t size = 0;
+  const bool known = pthread_attr_getstack(&attr, &low, &size) == 0;
+  pthread_attr_destroy(&attr);
+  return known ? reinterpret_cast<std::uintptr_t>(low) : 0;
+}
+
+}  // namespace
+
+void release_unused_stack() {
+  // Read once per thread: a thread's stack does not move.
+  thread_local const std::uintptr_t low = stack_low();
+  if (low == 0) return;
+  const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+  const auto here = reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
+  // A page below this frame stays: the functions this one calls next use it.
+  const std::uintptr_t end = (here & ~(page - 1)) - page;
+  if (end <= low) return;
+  (void)madvise(reinterpret_cast<void*>(low), end - low, MADV_DONTNEED);
+}
+
+}  // namespace omra
