@@ -41,7 +41,13 @@ void phase_probe(const AutoCtx& ctx, const Json& vars) {
 }
 
 const RoundPlan kProbes{
-    .phases = {phase_probe<2>, phase_probe<3>, phase_probe<4>, phase_probe<5>, phase_probe<6>},
+    .phases = {{
+        {"p2_", phase_probe<2>},
+        {"p3_", phase_probe<3>},
+        {"p4_", phase_probe<4>},
+        {"p5_", phase_probe<5>},
+        {"p6_", phase_probe<6>},
+    }},
     .extended_tasks = extended_probe,
 };
 

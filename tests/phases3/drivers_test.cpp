@@ -18,7 +18,8 @@ static_assert(std::is_same_v<decltype(&pha3_driver), PhaseDriver>);
 static_assert(std::is_same_v<decltype(&pha6_driver), PhaseDriver>);
 
 // Pha 3 to Pha 6; Pha 2 has tests of its own.
-const PhaseDrivers kDrivers{nullptr, pha3_driver, pha4_driver, pha5_driver, pha6_driver};
+const PhaseRow kDrivers[] = {
+    {"p3_", pha3_driver}, {"p4_", pha4_driver}, {"p5_", pha5_driver}, {"p6_", pha6_driver}};
 
 class ThroughThePhaseTable : public ContextFixture {
  protected:
