@@ -8,7 +8,13 @@ namespace omra {
 
 RoundPlan full_round_plan() {
   return RoundPlan{
-      .phases = {pha2_driver, pha3_driver, pha4_driver, pha5_driver, pha6_driver},
+      .phases = {{
+          {"p2_", pha2_driver},
+          {"p3_", pha3_driver},
+          {"p4_", pha4_driver},
+          {"p5_", pha5_driver},
+          {"p6_", pha6_driver},
+      }},
       .extended_tasks = run_extended_task,
   };
 }

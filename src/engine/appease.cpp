@@ -38,7 +38,7 @@ void appease_task(const AutoCtx& ctx, std::int64_t threshold) {
                                   .count();
   AppeasePlan plan = plan_appease(*player, threshold, now_ms);
   if (plan.send) {
-    run_action(ctx, ctx_command(ctx, "appease"), Json{{"oper", 0u}}, plan.text);
+    run_action(ctx, ctx_command_name(ctx, "appease"), Json{{"oper", 0u}}, plan.text);
   } else {
     ctx_log(ctx, std::move(plan.text));
   }

@@ -58,19 +58,20 @@ std::vector<std::string> assistant_check_lines(const Json& result) {
 
 void run_assistant(const AutoCtx& ctx, const std::vector<std::string>& codes, const Json& cfg) {
   const std::string section = kSection;
-  (void)run_action(ctx, ctx_command(ctx, "assistant_save"),
+  (void)run_action(ctx, ctx_command_name(ctx, "assistant_save"),
                    assistant_save_args(codes, cfg, default_params),
                    "Trợ thủ: lưu cấu hình (phần " + section + ")");
 
   const Result<Json> check =
-      ctx_command_result(ctx, ctx_command(ctx, "assistant_check"), Json{{"phan", section}});
+      ctx_command_result(ctx, ctx_command_name(ctx, "assistant_check"), Json{{"phan", section}});
   if (!check) {
     ctx_log(ctx, "  · Kiểm tra lỗi (" + check.error().message + ") — cứ chạy như client game");
   } else {
     for (std::string& line : assistant_check_lines(*check)) ctx_log(ctx, std::move(line));
   }
 
-  (void)run_action(ctx, ctx_command(ctx, "assistant_run"), Json{{"chiLan", 1u}, {"phan", section}},
+  (void)run_action(ctx, ctx_command_name(ctx, "assistant_run"),
+                   Json{{"chiLan", 1u}, {"phan", section}},
                    "Trợ thủ: THỰC HIỆN phần " + section + " (server chạy)");
 }
 

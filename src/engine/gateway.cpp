@@ -44,7 +44,7 @@ void ctx_log(const AutoCtx& ctx, std::string text) {
   ctx.log(std::move(text));
 }
 
-const std::string& ctx_command(const AutoCtx& ctx, std::string_view role) {
+const std::string& ctx_command_name(const AutoCtx& ctx, std::string_view role) {
   return ctx.client->endpoints->command(role);
 }
 

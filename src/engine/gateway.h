@@ -34,7 +34,7 @@ void ctx_log(const AutoCtx& ctx, std::string text);
 
 // The command name of a role of the endpoints file ("quest_claim"), as the context's client
 // knows it; "" for an unknown role.
-const std::string& ctx_command(const AutoCtx& ctx, std::string_view role);
+const std::string& ctx_command_name(const AutoCtx& ctx, std::string_view role);
 
 // The client's cached player document; an empty object when it holds none, so a task reads
 // members from it without a test.

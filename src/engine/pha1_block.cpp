@@ -8,33 +8,33 @@
 #include "engine/gateway.h"
 #include "engine/pha1_tasks.h"
 #include "engine/quests.h"
-#include "engine/switches.h"
 #include "engine/truth.h"
 
 namespace omra {
-namespace {
 
-using Pha1Task = void (*)(const AutoCtx& ctx, const Json& working);
-
-// Row by row with the Pha 1 switch table.
-constexpr std::array<Pha1Task, kPha1Switches.size()> kPha1Tasks{
-    [](const AutoCtx& ctx, const Json&) { online_gifts_task(ctx); },
-    [](const AutoCtx& ctx, const Json&) { daily_gifts_task(ctx); },
-    [](const AutoCtx& ctx, const Json&) { checkin_task(ctx); },
-    [](const AutoCtx& ctx, const Json&) { welfare_task(ctx); },
-    [](const AutoCtx& ctx, const Json&) { mail_task(ctx); },
-    [](const AutoCtx& ctx, const Json&) { quest_rewards_task(ctx); },
-    [](const AutoCtx& ctx, const Json& working) {
-      appease_task(ctx, json_i64(working, "nguong_an_dan"));
-    },
-};
-
-}  // namespace
+// Constant-initialised: no reader, not even another file's static initialiser, sees it empty.
+constexpr std::array<Pha1Row, 7> kPha1Rows{{
+    {{"qua_online", "Quà online (nhận theo mốc giờ)", true},
+     [](const AutoCtx& ctx, const Json&) { online_gifts_task(ctx); }},
+    {{"qua_moi_ngay", "Quà mỗi ngày (theo mốc nạp)", true},
+     [](const AutoCtx& ctx, const Json&) { daily_gifts_task(ctx); }},
+    {{"diem_danh", "Điểm danh 8 ngày", true},
+     [](const AutoCtx& ctx, const Json&) { checkin_task(ctx); }},
+    {{"phuc_loi", "Phúc lợi — quà miễn phí mỗi ngày", true},
+     [](const AutoCtx& ctx, const Json&) { welfare_task(ctx); }},
+    {{"thu", "Thư — nhận đính kèm", true}, [](const AutoCtx& ctx, const Json&) { mail_task(ctx); }},
+    {{"nhiem_vu", "Nhiệm vụ — nhận thưởng đã xong", true},
+     [](const AutoCtx& ctx, const Json&) { quest_rewards_task(ctx); }},
+    {{"an_dan", "An dân khi dân tâm thấp", true},
+     [](const AutoCtx& ctx, const Json& working) {
+       appease_task(ctx, json_i64(working, "nguong_an_dan"));
+     }},
+}};
 
 Json pha1_working(const Json& cfg) {
   Json working = Json::object();
   const Json& vars = json_member(cfg, "vars");
-  for (const SwitchRow& row : kPha1Switches) {
+  for (const SwitchRow& row : kPha1Rows) {
     bool on = row.default_on;
     if (vars.is_object()) {
       if (const auto it = vars.find(row.key); it != vars.end()) on = set_on(*it);
@@ -51,7 +51,7 @@ Json pha1_working(const Json& cfg) {
 void run_pha1_block(const AutoCtx& ctx, const Json& cfg) {
   const Json working = pha1_working(cfg);
   bool any = false;
-  for (const SwitchRow& row : kPha1Switches) any = any || working[std::string(row.key)].get<bool>();
+  for (const SwitchRow& row : kPha1Rows) any = any || working[std::string(row.key)].get<bool>();
   if (!any) return;
 
   ctx_log(ctx, "— Bắt đầu 1 vòng auto —");
@@ -59,8 +59,8 @@ void run_pha1_block(const AutoCtx& ctx, const Json& cfg) {
     ctx_log(ctx, "Không đọc được hồ sơ: " + fetched.error().message);
     return;
   }
-  for (std::size_t i = 0; i < kPha1Switches.size(); ++i)
-    if (working[std::string(kPha1Switches[i].key)].get<bool>()) kPha1Tasks[i](ctx, working);
+  for (const Pha1Row& row : kPha1Rows)
+    if (working[std::string(row.key)].get<bool>()) row.task(ctx, working);
   ctx_log(ctx, "— Xong vòng —");
 }
 

@@ -12,10 +12,10 @@ namespace {
 // never adds the nothing-to-claim line.
 void run_plan_task(const AutoCtx& ctx, std::string_view query_role, const Json& query_args,
                    std::string_view claim_role, Pha1Plan (*plan_of)(const Json&)) {
-  const Json state = query_action(ctx, ctx_command(ctx, query_role), query_args);
+  const Json state = query_action(ctx, ctx_command_name(ctx, query_role), query_args);
   Pha1Plan plan = plan_of(state);
   for (const Pha1Claim& claim : plan.claims)
-    run_action(ctx, ctx_command(ctx, claim_role), claim.args, claim.label);
+    run_action(ctx, ctx_command_name(ctx, claim_role), claim.args, claim.label);
   if (plan.idle_line) ctx_log(ctx, std::move(*plan.idle_line));
 }
 

@@ -17,11 +17,9 @@ bool phase_due(const Json& vars, std::string_view prefix) {
   return false;
 }
 
-void run_phase_drivers(const PhaseDrivers& drivers, const AutoCtx& ctx, const Json& vars) {
-  for (std::size_t i = 0; i < kPhasePrefixes.size(); ++i) {
-    if (!phase_due(vars, kPhasePrefixes[i])) continue;
-    if (const PhaseDriver driver = drivers[i]) driver(ctx, vars);
-  }
+void run_phase_drivers(std::span<const PhaseRow> rows, const AutoCtx& ctx, const Json& vars) {
+  for (const PhaseRow& row : rows)
+    if (row.driver && phase_due(vars, row.prefix)) row.driver(ctx, vars);
 }
 
 }  // namespace omra

@@ -31,7 +31,7 @@ std::vector<QuestClaim> plan_quest_claims(const Json& player) {
 void quest_rewards_task(const AutoCtx& ctx) {
   // The snapshot is read in place, never copied.
   const auto claims = plan_quest_claims(*ctx_player(ctx));
-  const std::string& command = ctx_command(ctx, "quest_claim");
+  const std::string& command = ctx_command_name(ctx, "quest_claim");
   for (const QuestClaim& claim : claims)
     (void)run_action(ctx, command, Json{{"index", claim.index}}, claim.label);
   if (claims.empty()) ctx_log(ctx, "  · Nhiệm vụ: chưa nhiệm vụ nào hoàn thành chờ nhận");

@@ -1,7 +1,7 @@
 #pragma once
-// What a round runs beside its own work and the Pha 1 block: the Pha 2 to Pha 6 drivers and the
-// extended-task runner. They live in layers above the engine, so start-up builds the plan and
-// hands it to each worker; an empty place runs nothing.
+// What a round runs beside its own work and the Pha 1 block: the phase rows of Pha 2 to Pha 6
+// (prefix and driver) and the extended-task runner. They live in layers above the engine, so
+// start-up builds the plan and hands it to each worker; an empty place runs nothing.
 
 #include "engine/extended_catalogue.h"
 #include "engine/phase_table.h"
@@ -9,7 +9,7 @@
 namespace omra {
 
 struct RoundPlan {
-  PhaseDrivers phases{};
+  PhaseRows phases{};
   ExtendedTaskRunner extended_tasks = nullptr;
 };
 

@@ -1,6 +1,7 @@
 #pragma once
-// The switch tables of the round: the Pha 1 collection tasks and the Pha 2 to Pha 6 sections.
-// The settings window lists the same rows, with the same captions and defaults.
+// The switch tables of the round: the Pha 2 to Pha 6 sections here, the Pha 1 rows beside their
+// tasks (engine/pha1_block.h). The settings window lists the same rows, with the same captions
+// and defaults.
 
 #include <array>
 #include <span>
@@ -13,17 +14,6 @@ struct SwitchRow {
   std::string_view caption;
   bool default_on;
 };
-
-// In the order the round runs the tasks.
-inline constexpr std::array<SwitchRow, 7> kPha1Switches{{
-    {"qua_online", "Quà online (nhận theo mốc giờ)", true},
-    {"qua_moi_ngay", "Quà mỗi ngày (theo mốc nạp)", true},
-    {"diem_danh", "Điểm danh 8 ngày", true},
-    {"phuc_loi", "Phúc lợi — quà miễn phí mỗi ngày", true},
-    {"thu", "Thư — nhận đính kèm", true},
-    {"nhiem_vu", "Nhiệm vụ — nhận thưởng đã xong", true},
-    {"an_dan", "An dân khi dân tâm thấp", true},
-}};
 
 inline constexpr std::array<SwitchRow, 4> kPha2Rows{{
     {"p2_tu_dong", "TỰ PHÁT TRIỂN: tự xây mới/nâng cấp/nghiên cứu/huấn luyện", true},

@@ -229,7 +229,7 @@ void research_step(const Plan& p) {
   const std::string name = tech_name(p.r(), candidate->id);
   const JsonPtr player = p.player();
   if (can_afford(*player, candidate->cost)) {
-    run_action(p.ctx, ctx_command(p.ctx, "research"), Json{{"name", candidate->id}},
+    run_action(p.ctx, ctx_command_name(p.ctx, "research"), Json{{"name", candidate->id}},
                "Tự phát triển: nghiên cứu " + name + " cấp " + std::to_string(candidate->level) +
                    " → " + std::to_string(sat_add(candidate->level, 1)));
     return;

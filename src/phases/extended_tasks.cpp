@@ -31,7 +31,7 @@ void missing_gifts(const AutoCtx& ctx, const Json& params) {
   }
   if (switch_on(params, "phucLoi")) welfare_task(ctx);
   if (switch_on(params, "vuotDau")) {
-    const Json state = query_action(ctx, ctx_command(ctx, "challenge_state"), Json::object());
+    const Json state = query_action(ctx, ctx_command_name(ctx, "challenge_state"), Json::object());
     if (state.is_object()) {
       std::string message = json_string(state, "message");
       if (message.empty()) message = "đã kiểm tra";
@@ -39,7 +39,8 @@ void missing_gifts(const AutoCtx& ctx, const Json& params) {
     }
   }
   if (switch_on(params, "buaCom")) {
-    const Json state = query_action(ctx, ctx_command(ctx, "stamina_meal_state"), Json::object());
+    const Json state =
+        query_action(ctx, ctx_command_name(ctx, "stamina_meal_state"), Json::object());
     if (state.is_object())
       ctx_log(ctx, "  · Bữa cơm hoạt lực: đã kiểm tra — nhận bữa qua Pha 1 khi tới mốc");
   }
@@ -49,8 +50,8 @@ void missing_gifts(const AutoCtx& ctx, const Json& params) {
 enum class Switched { yes, refused, reply_lost };
 
 Switched switch_city(const AutoCtx& ctx, std::int64_t city_id, std::string label) {
-  const Result<Json> r =
-      run_action_result(ctx, ctx_command(ctx, "city_switch"), Json{{"cityId", city_id}}, label);
+  const Result<Json> r = run_action_result(ctx, ctx_command_name(ctx, "city_switch"),
+                                           Json{{"cityId", city_id}}, label);
   if (r) return Switched::yes;
   return r.error().kind == ErrorKind::lost_write ? Switched::reply_lost : Switched::refused;
 }

@@ -16,7 +16,7 @@ void heal_task(const AutoCtx& ctx) {
     ctx_log(ctx, "  · Chữa thương: chưa có Bệnh viện (200) — bỏ qua");
     return;
   }
-  run_action(ctx, ctx_command(ctx, "heal"), Json{{"mode", "normal"}}, "Chữa thương (thường)");
+  run_action(ctx, ctx_command_name(ctx, "heal"), Json{{"mode", "normal"}}, "Chữa thương (thường)");
 }
 
 }  // namespace omra

@@ -25,12 +25,12 @@ void wall_repair_task(const AutoCtx& ctx) {
                      std::to_string(kWallRepairThreshold) + " — bỏ qua");
     return;
   }
-  run_action(ctx, ctx_command(ctx, "wall_repair"), Json::object(),
+  run_action(ctx, ctx_command_name(ctx, "wall_repair"), Json::object(),
              "Sửa tường (độ bền " + std::to_string(durability) + ")");
 }
 
 void tavern_task(const AutoCtx& ctx) {
-  const Json listed = query_action(ctx, ctx_command(ctx, "tavern_query"), Json::object());
+  const Json listed = query_action(ctx, ctx_command_name(ctx, "tavern_query"), Json::object());
   const Json city = ctx_current_city(ctx);
 
   std::size_t offers = 0;
@@ -47,7 +47,7 @@ void tavern_task(const AutoCtx& ctx) {
   ctx_log(ctx, "  · Chiêu mộ: tửu quán có " + std::to_string(offers) + " tướng chờ, còn " +
                    std::to_string(free_left) + " lượt làm mới free");
   if (offers == 0 && free_left >= 1)
-    run_action(ctx, ctx_command(ctx, "tavern_refresh"), Json::object(),
+    run_action(ctx, ctx_command_name(ctx, "tavern_refresh"), Json::object(),
                "Chiêu mộ: làm mới tửu quán (free)");
 }
 

@@ -100,14 +100,15 @@ void training_task(const AutoCtx& ctx, const TrainingTargets& targets) {
 
     const Json quote_args{
         {"cityId", json_i64(city, "cityId")}, {"soldierId", id}, {"amount", batch}};
-    Result<Json> quote = ctx_command_result(ctx, ctx_command(ctx, "training_quote"), quote_args);
+    Result<Json> quote =
+        ctx_command_result(ctx, ctx_command_name(ctx, "training_quote"), quote_args);
     if (!quote) {
       ctx_log(ctx, "  ! Lỗi tính giá huấn luyện: " + quote.error().message);
       continue;
     }
     const std::string what = std::to_string(batch) + " " + troop(id);
     ctx_log(ctx, "  · Huấn luyện: báo giá " + what + ": " + dump_json(meta_of(*quote)));
-    run_action(ctx, ctx_command(ctx, "train"), Json{{"soldierId", id}, {"amount", batch}},
+    run_action(ctx, ctx_command_name(ctx, "train"), Json{{"soldierId", id}, {"amount", batch}},
                "Huấn luyện: " + what);
     return;
   }

@@ -57,12 +57,13 @@ std::int64_t field_type_of(std::string_view resource) {
 }
 
 void send_upgrade(const AutoCtx& ctx, std::int64_t position, const std::string& label) {
-  run_action(ctx, ctx_command(ctx, "build"), Json{{"position", position}}, label);
+  run_action(ctx, ctx_command_name(ctx, "build"), Json{{"position", position}}, label);
 }
 
 void send_new_building(const AutoCtx& ctx, std::int64_t type, std::int64_t position,
                        const std::string& label) {
-  run_action(ctx, ctx_command(ctx, "build"), Json{{"name", type}, {"position", position}}, label);
+  run_action(ctx, ctx_command_name(ctx, "build"), Json{{"name", type}, {"position", position}},
+             label);
 }
 
 bool smart_develop(const AutoCtx& ctx, const Json& rules, std::string_view resource,

@@ -17,7 +17,7 @@ bool on(const Json& vars, const char* key) {
 }
 
 void quick_equip_all(const AutoCtx& ctx, const Json::array_t& generals) {
-  const std::string& command = ctx_command(ctx, "quick_equip");
+  const std::string& command = ctx_command_name(ctx, "quick_equip");
   for (const Json& g : generals) {
     const std::int64_t gi = json_i64(g, "gi");
     std::string name = json_string(g, "name");
@@ -38,7 +38,7 @@ void sell_surplus(const AutoCtx& ctx, const Json& vars, const Json& player) {
   const SellTargets targets = resolve_sell_tokens(tokens, goods_name_index(goods_index));
   if (!targets.unknown.empty())
     ctx_log(ctx, "  ! Bán đồ: không nhận diện được tên/mã: " + join_tokens(targets.unknown));
-  const std::string& command = ctx_command(ctx, "sell_goods");
+  const std::string& command = ctx_command_name(ctx, "sell_goods");
   for (const Sale& sale : plan_sales(json_member(player, "bag"), targets.ids, goods_index))
     (void)run_action(ctx, command, Json{{"goodsId", sale.goods_id}, {"num", sale.num}},
                      "Bán đồ: " + sale.name);
@@ -53,7 +53,7 @@ void pha3_driver(const AutoCtx& ctx, const Json& vars) {
   const JsonPtr player = ctx_player(ctx);
 
   if (on(vars, "p3_xem_co_khi")) {
-    (void)query_action(ctx, ctx_command(ctx, "machinery_check"), Json::object());
+    (void)query_action(ctx, ctx_command_name(ctx, "machinery_check"), Json::object());
     ctx_log(ctx, "  · Cơ khí / quan cổ: đã kiểm tra cơ khí và đồ cổ");
   }
 
@@ -70,7 +70,7 @@ void pha3_driver(const AutoCtx& ctx, const Json& vars) {
 
   if (on(vars, "p3_lo_ren")) {
     if (has_building_type(ctx_current_city(ctx), kForgeType)) {
-      (void)query_action(ctx, ctx_command(ctx, "forge"), Json::object());
+      (void)query_action(ctx, ctx_command_name(ctx, "forge"), Json::object());
       ctx_log(ctx, "  · Lò rèn: đã kiểm tra lò rèn");
     } else {
       ctx_log(ctx, "  · Lò rèn: chưa xây Lò rèn (21) — bỏ qua");
@@ -81,7 +81,7 @@ void pha3_driver(const AutoCtx& ctx, const Json& vars) {
     if (generals.empty()) {
       ctx_log(ctx, "  · Thần tướng (TNL training): cần 1 tướng để xem — bỏ qua");
     } else {
-      (void)query_action(ctx, ctx_command(ctx, "divine_general"),
+      (void)query_action(ctx, ctx_command_name(ctx, "divine_general"),
                          Json{{"gi", json_i64(generals.front(), "gi")}});
       ctx_log(ctx, "  · Thần tướng (TNL training): đã kiểm tra — không học/nâng kỹ năng chiến đấu");
     }

@@ -19,7 +19,7 @@ bool on(const Json& vars, const char* key) {
 // A read that reports its own failure: only whether it succeeded matters.
 void state_read(const AutoCtx& ctx, std::string_view role, const Json& args, std::string ok_line,
                 std::string_view failed_prefix) {
-  const Result<Json> r = ctx_command_result(ctx, ctx_command(ctx, role), args);
+  const Result<Json> r = ctx_command_result(ctx, ctx_command_name(ctx, role), args);
   if (r)
     ctx_log(ctx, std::move(ok_line));
   else
@@ -41,7 +41,7 @@ void pha5_driver(const AutoCtx& ctx, const Json& vars) {
   const bool has_generals = !player_generals(ctx).empty();
 
   if (on(vars, "p5_thap")) {
-    const Json reply = query_action(ctx, ctx_command(ctx, "tower"), Json{{"type", 1}});
+    const Json reply = query_action(ctx, ctx_command_name(ctx, "tower"), Json{{"type", 1}});
     ctx_log(ctx, "  · Tháp Phong Thần: đã kiểm tra (tầng hiện tại " +
                      std::to_string(tower_floor(reply)) + ")");
     if (on(vars, "p5_thap_danh") && !has_generals)
@@ -49,14 +49,14 @@ void pha5_driver(const AutoCtx& ctx, const Json& vars) {
   }
 
   if (on(vars, "p5_bat_chu")) {
-    (void)query_action(ctx, ctx_command(ctx, "dungeon"), Json::object());
+    (void)query_action(ctx, ctx_command_name(ctx, "dungeon"), Json::object());
     ctx_log(ctx, "  · Bất Chu Sơn: đã kiểm tra phó bản");
     if (on(vars, "p5_bat_chu_danh") && !has_generals)
       ctx_log(ctx, "  · Đánh Bất Chu Sơn: chưa có tướng — bỏ qua");
   }
 
   if (on(vars, "p5_ty_vo")) {
-    const Json reply = query_action(ctx, ctx_command(ctx, "tournament"), Json::object());
+    const Json reply = query_action(ctx, ctx_command_name(ctx, "tournament"), Json::object());
     if (const std::optional<std::string> stage = tournament_stage(reply))
       ctx_log(ctx, "  · Tỷ võ: giai đoạn " + *stage + " — chỉ đọc, không đăng ký");
   }
@@ -66,7 +66,7 @@ void pha5_driver(const AutoCtx& ctx, const Json& vars) {
                "  · Sự kiện TNL: đã kiểm tra — không nhận thưởng mốc", "  ! Sự kiện TNL: ");
 
   if (on(vars, "p5_cu_diem")) {
-    (void)query_action(ctx, ctx_command(ctx, "stronghold"), Json::object());
+    (void)query_action(ctx, ctx_command_name(ctx, "stronghold"), Json::object());
     ctx_log(ctx, "  · Cứ điểm bang: đã kiểm tra lịch — không đăng ký");
   }
 

@@ -17,7 +17,7 @@ bool on(const Json& vars, const char* key) {
 }
 
 void check(const AutoCtx& ctx, std::string_view role) {
-  (void)query_action(ctx, ctx_command(ctx, role), Json::object());
+  (void)query_action(ctx, ctx_command_name(ctx, role), Json::object());
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "data/json_fields.h"
+#include "engine/pha1_block.h"
 #include "settings/research_card.h"
 #include "settings/settings_frame.h"
 #include "settings/settings_widgets.h"
@@ -47,7 +48,7 @@ void text_field_ui(const char* id, std::string& text, std::string_view member, J
 void pha1_card_ui(Json& working) {
   settings_ui::begin_card();
   settings_ui::card_heading(body_text::kPha1Heading);
-  for (const SwitchRow& row : kPha1Switches) {
+  for (const SwitchRow& row : kPha1Rows) {
     vars_toggle_row_ui(switch_shown(working, row.key, row.default_on), row.caption, row.key,
                        working);
     ui::space(2);

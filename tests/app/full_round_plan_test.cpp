@@ -28,10 +28,15 @@ class FullRoundPlanTest : public ContextFixture {
 
 TEST_F(FullRoundPlanTest, EveryPhaseOfTheTableGetsItsDriver) {
   const RoundPlan plan = full_round_plan();
-  const PhaseDriver want[] = {pha2_driver, pha3_driver, pha4_driver, pha5_driver, pha6_driver};
-  static_assert(std::size(want) == kPhasePrefixes.size());
-  for (std::size_t i = 0; i < kPhasePrefixes.size(); ++i)
-    EXPECT_EQ(plan.phases[i], want[i]) << kPhasePrefixes[i];
+  const PhaseRows want{{{"p2_", pha2_driver},
+                        {"p3_", pha3_driver},
+                        {"p4_", pha4_driver},
+                        {"p5_", pha5_driver},
+                        {"p6_", pha6_driver}}};
+  for (std::size_t i = 0; i < want.size(); ++i) {
+    EXPECT_EQ(plan.phases[i].prefix, want[i].prefix);
+    EXPECT_EQ(plan.phases[i].driver, want[i].driver) << want[i].prefix;
+  }
   EXPECT_EQ(plan.extended_tasks, run_extended_task);
 }
 

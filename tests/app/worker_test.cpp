@@ -100,7 +100,7 @@ TEST_F(WorkerFixture, RoundsRunThePlanOfTheStart) {
   cfg["p2_tech"] = Json::array({31});
   account->cfg.set(cfg);
   RoundPlan probes;
-  probes.phases[0] = pha2_probe;
+  probes.phases[0] = {"p2_", pha2_probe};
   probes.extended_tasks = extended_probe;
   start_auto(log, loop_min, account, probes, options());
   ASSERT_TRUE(eventually([&] { return lines_with("✔ Vòng 2 xong").size() == 1; }));

@@ -87,9 +87,9 @@ TEST_F(Gateway, QueryActionReturnsMetaSilentlyOrAnEmptyObject) {
 }
 
 TEST_F(Gateway, CommandNamesComeFromTheClientsEndpoints) {
-  EXPECT_EQ(ctx_command(ctx, "quest_claim"), client->endpoints->command("quest_claim"));
-  EXPECT_FALSE(ctx_command(ctx, "quest_claim").empty());
-  EXPECT_EQ(ctx_command(ctx, "no_such_role"), "");
+  EXPECT_EQ(ctx_command_name(ctx, "quest_claim"), client->endpoints->command("quest_claim"));
+  EXPECT_FALSE(ctx_command_name(ctx, "quest_claim").empty());
+  EXPECT_EQ(ctx_command_name(ctx, "no_such_role"), "");
 }
 
 }  // namespace

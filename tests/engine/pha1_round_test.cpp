@@ -3,8 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
+#include <string_view>
+#include <vector>
 
+#include "engine/pha1_block.h"
 #include "engine/round.h"
 #include "engine/switches.h"
 #include "tests/engine/golden.h"
@@ -17,7 +21,7 @@ namespace {
 // holds the Pha 1 block and nothing else.
 Json pha1_only_cfg() {
   Json vars = Json::object();
-  for (const SwitchRow& row : kPha1Switches) vars[std::string(row.key)] = true;
+  for (const SwitchRow& row : kPha1Rows) vars[std::string(row.key)] = true;
   for (const SwitchSection& section : kPhaSections)
     for (const SwitchRow& row : section.rows) vars[std::string(row.key)] = false;
   return Json{{"vars", vars}, {"p2_tech", Json::array()}};
@@ -103,6 +107,38 @@ TEST_F(Pha1Round, NothingDue) {
   run(cfg);
   EXPECT_EQ(server.count("city_appease"), 0u);
   expect_golden("pha1_nothing_due", transcript());
+}
+
+// A switch alone on runs its own task and no other: the settings window shows the switch by
+// its caption, so the wrong task behind it would act where the user did not ask.
+TEST_F(Pha1Round, EachSwitchRunsItsOwnTask) {
+  Json player = FakeGameServer::default_player();
+  player["cities"][0]["morale"] = 40;
+  player["quests"] = Json::array({{{"name", "Xây nhà"}, {"done", true}}});
+  serve_player(player);
+  const struct {
+    std::string_view key;
+    std::string_view role;  // of the one command the task sends here
+  } cases[] = {
+      {"qua_online", "online_gift_state"},
+      {"qua_moi_ngay", "daily_gift_state"},
+      {"diem_danh", "check_in_state"},
+      {"phuc_loi", "welfare_state"},
+      {"thu", "mail_list"},
+      {"nhiem_vu", "quest_claim"},
+      {"an_dan", "appease"},
+  };
+  static_assert(std::size(cases) == kPha1Rows.size());
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.key);
+    Json cfg = pha1_only_cfg();
+    for (const SwitchRow& row : kPha1Rows) cfg["vars"][std::string(row.key)] = row.key == c.key;
+    reset();
+    run(cfg);
+    std::vector<std::string> commands;
+    for (const SentCommand& s : sent()) commands.push_back(s.command);
+    EXPECT_EQ(commands, std::vector<std::string>{cmd(c.role)});
+  }
 }
 
 }  // namespace

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "tests/support/context_fixture.h"
@@ -11,6 +13,7 @@ namespace omra::test {
 namespace {
 
 TEST(PhaseDue, AnyMemberWithThePrefixOnUnderTheSetRule) {
+  const std::string_view prefixes[] = {"p2_", "p3_", "p4_", "p5_", "p6_"};
   const struct {
     const char* name;
     Json vars;
@@ -27,8 +30,8 @@ TEST(PhaseDue, AnyMemberWithThePrefixOnUnderTheSetRule) {
       {"not an object", Json::array({"p2_x"}), {0, 0, 0, 0, 0}},
   };
   for (const auto& c : cases)
-    for (std::size_t i = 0; i < kPhasePrefixes.size(); ++i)
-      EXPECT_EQ(phase_due(c.vars, kPhasePrefixes[i]), c.due[i]) << c.name << " " << i;
+    for (std::size_t i = 0; i < std::size(prefixes); ++i)
+      EXPECT_EQ(phase_due(c.vars, prefixes[i]), c.due[i]) << c.name << " " << i;
 }
 
 std::vector<std::string>* g_calls = nullptr;
@@ -46,13 +49,17 @@ TEST_F(PhaseTable, RunsGivenDriversOfDuePhasesInOrderOnce) {
   std::vector<std::string> calls;
   g_calls = &calls;
   // No drivers: nothing runs, whatever is due.
-  run_phase_drivers(PhaseDrivers{}, ctx, Json{{"p2_a", true}, {"p6_a", true}});
+  run_phase_drivers(PhaseRows{}, ctx, Json{{"p2_a", true}, {"p6_a", true}});
   EXPECT_TRUE(calls.empty());
 
   // p3_ is due but has no driver.
-  const PhaseDrivers drivers{record<2>, nullptr, record<4>, nullptr, record<6>};
+  const PhaseRow rows[] = {{"p2_", record<2>},
+                           {"p3_", nullptr},
+                           {"p4_", record<4>},
+                           {"p5_", nullptr},
+                           {"p6_", record<6>}};
   run_phase_drivers(
-      drivers, ctx,
+      rows, ctx,
       Json{{"p2_a", true}, {"p2_b", true}, {"p3_a", true}, {"p6_a", 1}, {"p4_a", false}});
   EXPECT_EQ(calls, (std::vector<std::string>{"p2", "p6"}));
 

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "engine/extended_catalogue.h"
+#include "engine/pha1_block.h"
 #include "engine/round_plan.h"
 #include "engine/switches.h"
 #include "tests/engine/golden.h"
@@ -18,7 +19,7 @@ namespace {
 // Every Pha 1 switch off, so a case shows only what it is about.
 Json pha1_off() {
   Json vars = Json::object();
-  for (const SwitchRow& row : kPha1Switches) vars[std::string(row.key)] = false;
+  for (const SwitchRow& row : kPha1Rows) vars[std::string(row.key)] = false;
   return vars;
 }
 
@@ -40,7 +41,13 @@ void phase_probe(const AutoCtx& ctx, const Json& vars) {
 }
 
 const RoundPlan kProbes{
-    .phases = {phase_probe<2>, phase_probe<3>, phase_probe<4>, phase_probe<5>, phase_probe<6>},
+    .phases = {{
+        {"p2_", phase_probe<2>},
+        {"p3_", phase_probe<3>},
+        {"p4_", phase_probe<4>},
+        {"p5_", phase_probe<5>},
+        {"p6_", phase_probe<6>},
+    }},
     .extended_tasks = extended_probe,
 };
 

@@ -4,10 +4,13 @@
 
 #include <string>
 
+#include "engine/pha1_block.h"
+
 namespace omra {
 namespace {
 
-std::string rows_text(std::span<const SwitchRow> rows) {
+template <typename Rows>
+std::string rows_text(const Rows& rows) {
   std::string out;
   for (const SwitchRow& r : rows) {
     out.append(r.key).append(" | ").append(r.caption).append(r.default_on ? " | on\n" : " | off\n");
@@ -18,7 +21,7 @@ std::string rows_text(std::span<const SwitchRow> rows) {
 // The tables are shown in the settings window and decide what a round does for a settings
 // object that never mentions a switch: a wrong default starts game actions nobody asked for.
 TEST(SwitchTables, KeysCaptionsAndDefaultsInOrder) {
-  EXPECT_EQ(rows_text(kPha1Switches),
+  EXPECT_EQ(rows_text(kPha1Rows),
             "qua_online | Quà online (nhận theo mốc giờ) | on\n"
             "qua_moi_ngay | Quà mỗi ngày (theo mốc nạp) | on\n"
             "diem_danh | Điểm danh 8 ngày | on\n"

@@ -1,5 +1,6 @@
 #include "phases/city_context.h"
 
+#include <array>
 #include <type_traits>
 
 #include "engine/gateway.h"
@@ -46,7 +47,7 @@ TEST_F(CityContextTest, PlayerReadsAreLenient) {
 // In the round's phase table, the driver runs for a technology list alone and, with every
 // switch off, writes only its header.
 TEST_F(CityContextTest, DriverFitsThePhaseTable) {
-  run_phase_drivers(PhaseDrivers{pha2_driver}, ctx,
+  run_phase_drivers(std::array{PhaseRow{"p2_", pha2_driver}}, ctx,
                     Json{{"p2_tu_dong", false},
                          {"p2_chua_thuong", false},
                          {"p2_sua_tuong", false},

@@ -9,6 +9,7 @@
 #include "engine/phase_vars.h"
 #include "engine/switches.h"
 #include "phases3/drivers.h"
+#include "tests/phases3/pha5_requests.h"
 #include "tests/support/context_fixture.h"
 
 namespace omra::test {
@@ -18,7 +19,8 @@ static_assert(std::is_same_v<decltype(&pha3_driver), PhaseDriver>);
 static_assert(std::is_same_v<decltype(&pha6_driver), PhaseDriver>);
 
 // Pha 3 to Pha 6; Pha 2 has tests of its own.
-const PhaseDrivers kDrivers{nullptr, pha3_driver, pha4_driver, pha5_driver, pha6_driver};
+const PhaseRow kDrivers[] = {
+    {"p3_", pha3_driver}, {"p4_", pha4_driver}, {"p5_", pha5_driver}, {"p6_", pha6_driver}};
 
 class ThroughThePhaseTable : public ContextFixture {
  protected:
@@ -41,23 +43,16 @@ TEST_F(ThroughThePhaseTable, DefaultSettingsRunEveryDriverInOrder) {
                        }));
   // Switches off by default send nothing: no quick equipment, no refresh; the empty sell list
   // does not even fetch the rule tables; the default city has neither forge nor market.
-  EXPECT_EQ(sent_requests(), (std::vector<std::string>{
-                                 cmd("machinery_check") + " {}",
-                                 cmd("divine_general") + " {\"gi\":7}",
-                                 cmd("beacon_tower") + " {}",
-                                 cmd("map_npc") + " {}",
-                                 cmd("garrison") + " {}",
-                                 cmd("sub_city") + " {}",
-                                 cmd("tower") + " {\"type\":1}",
-                                 cmd("dungeon") + " {}",
-                                 cmd("tournament") + " {}",
-                                 cmd("event_state") + " {\"action\":\"state\",\"lite\":1}",
-                                 cmd("stronghold") + " {}",
-                                 cmd("national_war") + " {\"action\":\"state\"}",
-                                 "GET " + client->endpoints->path("cross_server_state"),
-                                 cmd("merchant_contract") + " {}",
-                                 cmd("event_panel") + " {}",
-                             }));
+  std::vector<std::string> want{
+      cmd("machinery_check") + " {}", cmd("divine_general") + " {\"gi\":7}",
+      cmd("beacon_tower") + " {}",    cmd("map_npc") + " {}",
+      cmd("garrison") + " {}",        cmd("sub_city") + " {}",
+  };
+  const std::vector<std::string> pha5 = pha5_read_requests(*client->endpoints);
+  want.insert(want.end(), pha5.begin(), pha5.end());
+  want.push_back(cmd("merchant_contract") + " {}");
+  want.push_back(cmd("event_panel") + " {}");
+  EXPECT_EQ(sent_requests(), want);
 }
 
 TEST_F(ThroughThePhaseTable, ASellListAloneRunsPha3) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "phases3/drivers.h"
+#include "tests/phases3/pha5_requests.h"
 #include "tests/support/context_fixture.h"
 
 namespace omra::test {
@@ -19,15 +20,7 @@ TEST_F(Pha5Driver, EverySwitchOnWithoutGenerals) {
   reply_meta("tower", {{"floor", 12}, {"tang", 15}});
   reply_meta("tournament", {{"giaiDoan", ""}, {"phase", "2"}});
   pha5_driver(ctx, kAllOn);
-  EXPECT_EQ(sent_requests(), (Lines{
-                                 cmd("tower") + " {\"type\":1}",
-                                 cmd("dungeon") + " {}",
-                                 cmd("tournament") + " {}",
-                                 cmd("event_state") + " {\"action\":\"state\",\"lite\":1}",
-                                 cmd("stronghold") + " {}",
-                                 cmd("national_war") + " {\"action\":\"state\"}",
-                                 "GET " + client->endpoints->path("cross_server_state"),
-                             }));
+  EXPECT_EQ(sent_requests(), pha5_read_requests(*client->endpoints));
   EXPECT_EQ(lines, (Lines{
                        kHeader,
                        "  · Tháp Phong Thần: đã kiểm tra (tầng hiện tại 12)",

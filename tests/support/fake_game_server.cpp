@@ -1,3 +1,22 @@
+// The fake game server's workings; fake_game_server.h says how tests use it.
+//
+// Index of this file:
+// [SECTION] Sanitizer notes      races inside httplib that ThreadSanitizer must not report
+// [SECTION] Connection threads   one thread per accepted connection, and the connection number
+//                                each request is recorded with
+// [SECTION] Helpers              header names, dropping a client's sockets, the listen backlog,
+//                                the plain or TLS server
+// [SECTION] FakeReply            the reply builders; RecordedRequest::header
+// [SECTION] Start and stop       the one handler of every request (record, observe, look up the
+//                                reply, wait, drop or answer), listening, the stop
+// [SECTION] Addresses            origin, client sockets, open connections, endpoints for a test,
+//                                a role's built-in path
+// [SECTION] Scripts              one reply, a sequence or a handler per key
+// [SECTION] Request log          the log, matching a key, counts, waiting, the observer
+// [SECTION] Reply lookup         a path's role, the server prefix, scripted before default
+// [SECTION] Default replies      the default player and the reply of each role
+// [SECTION] Scenario files       replies and scenarios from JSON, a request as JSON
+
 #include "tests/support/fake_game_server.h"
 
 #include <arpa/inet.h>
@@ -16,6 +35,7 @@
 #include "tests/support/descriptors.h"
 #include "tests/support/test_authority.h"
 
+// ---------------------------------------------------------------- [SECTION] Sanitizer notes
 // ThreadSanitizer sees races inside the (uninstrumented) httplib library between its connection
 // threads, in the regex and locale code it carries, and between httplib's accept and the look
 // for a connection's socket that drops it; they are none of the program's.
@@ -26,6 +46,7 @@ extern "C" const char* __tsan_default_suppressions() {
 namespace omra::test {
 namespace {
 
+// ---------------------------------------------------------------- [SECTION] Connection threads
 // The connection served by this thread (its number in the order of acceptance) and the
 // requests it has carried so far.
 thread_local std::size_t t_connection = 0;
@@ -81,6 +102,7 @@ class ThreadPerConnection : public httplib::TaskQueue {
   std::vector<Entry> threads_;
 };
 
+// ---------------------------------------------------------------- [SECTION] Helpers
 std::string lower(std::string s) {
   std::transform(s.begin(), s.end(), s.begin(),
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
@@ -113,8 +135,7 @@ std::unique_ptr<httplib::Server> make_server(bool tls) {
 
 }  // namespace
 
-// ---------------------------------------------------------------- FakeReply
-
+// ---------------------------------------------------------------- [SECTION] FakeReply
 FakeReply FakeReply::json(const Json& value, int status) {
   FakeReply r;
   r.status = status;
@@ -158,8 +179,7 @@ std::optional<std::string> RecordedRequest::header(std::string_view name) const 
   return it->second;
 }
 
-// ---------------------------------------------------------------- FakeGameServer
-
+// ---------------------------------------------------------------- [SECTION] Start and stop
 FakeGameServer::FakeGameServer(FakeServerOptions options, int port)
     : endpoints_(options.endpoints ? options.endpoints
                                    : std::make_shared<const Endpoints>(builtin_endpoints())),
@@ -257,6 +277,7 @@ FakeGameServer::~FakeGameServer() {
   listener_.join();
 }
 
+// ---------------------------------------------------------------- [SECTION] Addresses
 std::string FakeGameServer::origin() const {
   const std::string host = host_.find(':') != std::string::npos ? "[" + host_ + "]" : host_;
   return (tls_ ? "https://" : "http://") + host + ":" + std::to_string(port_);
@@ -280,6 +301,16 @@ void FakeGameServer::close_connections() const {
   shutdown_sockets(port_, -1);
 }
 
+Endpoints FakeGameServer::endpoints_for_test() const {
+  Endpoints e = *endpoints_;
+  e.web_origin = origin();
+  return e;
+}
+
+std::shared_ptr<const Endpoints> FakeGameServer::shared_endpoints_for_test() const {
+  return std::make_shared<const Endpoints>(endpoints_for_test());
+}
+
 const std::string& role_path(std::string_view role) {
   static const Endpoints builtin = builtin_endpoints();
   const std::string& path = builtin.path(role);
@@ -291,16 +322,7 @@ const std::string& role_path(std::string_view role) {
   return path;
 }
 
-Endpoints FakeGameServer::endpoints_for_test() const {
-  Endpoints e = *endpoints_;
-  e.web_origin = origin();
-  return e;
-}
-
-std::shared_ptr<const Endpoints> FakeGameServer::shared_endpoints_for_test() const {
-  return std::make_shared<const Endpoints>(endpoints_for_test());
-}
-
+// ---------------------------------------------------------------- [SECTION] Scripts
 void FakeGameServer::script(const std::string& key, FakeReply reply) {
   script_sequence(key, {std::move(reply)});
 }
@@ -320,6 +342,7 @@ void FakeGameServer::clear_scripts() {
   scripts_.clear();
 }
 
+// ---------------------------------------------------------------- [SECTION] Request log
 std::vector<RecordedRequest> FakeGameServer::requests() const {
   std::lock_guard lock(mutex_);
   return log_;
@@ -361,6 +384,7 @@ void FakeGameServer::on_request(std::function<void(const RecordedRequest&)> obse
   observer_ = std::move(observer);
 }
 
+// ---------------------------------------------------------------- [SECTION] Reply lookup
 std::string FakeGameServer::role_of(const std::string& path) const {
   for (const auto& [role, value] : endpoints_->paths) {
     if (value == path) return role;
@@ -406,6 +430,7 @@ FakeReply FakeGameServer::reply_for(const RecordedRequest& r) {
   return default_reply(role, r);
 }
 
+// ---------------------------------------------------------------- [SECTION] Default replies
 Json FakeGameServer::default_player() {
   return {
       {"name", "Tester"},
@@ -462,8 +487,7 @@ FakeReply FakeGameServer::default_reply(std::string_view role, const RecordedReq
   return FakeReply::json({{"message", "not found"}}, 404);
 }
 
-// ---------------------------------------------------------------- Scenario files
-
+// ---------------------------------------------------------------- [SECTION] Scenario files
 std::optional<FakeReply> reply_from_json(const Json& v, std::string* error) {
   const auto bad = [&](const std::string& m) {
     if (error) *error = m;

@@ -180,8 +180,6 @@ class FakeGameServer {
   FakeReply reply_for(const RecordedRequest& request);
   std::string strip_prefix(const std::string& path) const;
   std::string role_of(const std::string& path_without_prefix) const;
-  void serve(const RecordedRequest& request, const FakeReply& reply, bool* dropped);
-  void drop_connection(int remote_port) const;
   bool matches(const RecordedRequest& r, std::string_view key) const;
 
   const std::shared_ptr<const Endpoints> endpoints_;
