@@ -171,7 +171,7 @@ void realtime_connection_loop(const RealtimeLinkItems& items, const RealtimeConf
   items.status->set(std::string(kChatStopped));
 }
 
-void realtime_job(RealtimeLinkItems items, RealtimeConfig config) {
+void realtime_job(const RealtimeLinkItems& items, const RealtimeConfig& config) {
   realtime_connection_loop(items, config);
 }
 

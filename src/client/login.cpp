@@ -92,15 +92,15 @@ Result<void> register_account(Client& client, std::string_view user, std::string
 
 void start_keep_alive(const std::shared_ptr<Client>& client) {
   client->keepalive_stop->store(false);
-  start_detached_or_abort([weak = std::weak_ptr<Client>(client), stop = client->keepalive_stop,
-                           pauses = client->options.keepalive_pauses,
-                           pause = client->options.keepalive_pause]() mutable {
-    keep_alive_loop(std::move(weak), std::move(stop), pauses, pause);
-  });
+  start_detached_or_abort(
+      [weak = std::weak_ptr<Client>(client), stop = client->keepalive_stop,
+       pauses = client->options.keepalive_pauses,
+       pause = client->options.keepalive_pause] { keep_alive_loop(weak, stop, pauses, pause); });
 }
 
-void keep_alive_loop(std::weak_ptr<Client> weak, std::shared_ptr<std::atomic<bool>> stop,
-                     int pauses, std::chrono::milliseconds pause) {
+void keep_alive_loop(const std::weak_ptr<Client>& weak,
+                     const std::shared_ptr<std::atomic<bool>>& stop, int pauses,
+                     std::chrono::milliseconds pause) {
   for (;;) {
     for (int i = 0; i < pauses; ++i) {
       if (stop->load()) return;
@@ -123,7 +123,7 @@ void keep_alive_loop(std::weak_ptr<Client> weak, std::shared_ptr<std::atomic<boo
   }
 }
 
-void logout_job(std::shared_ptr<Client> client) {
+void logout_job(const std::shared_ptr<Client>& client) {
   client->keepalive_stop->store(true);
   const auto [token, prefix] =
       client->session.with([](const ClientSession& s) { return std::pair(s.token, s.prefix); });

@@ -67,7 +67,7 @@ void run_assistant(const AutoCtx& ctx, const std::vector<std::string>& codes, co
   if (!check) {
     ctx_log(ctx, "  · Kiểm tra lỗi (" + check.error().message + ") — cứ chạy như client game");
   } else {
-    for (std::string& line : assistant_check_lines(*check)) ctx_log(ctx, std::move(line));
+    for (const std::string& line : assistant_check_lines(*check)) ctx_log(ctx, line);
   }
 
   (void)run_action(ctx, ctx_command(ctx, "assistant_run"), Json{{"chiLan", 1u}, {"phan", section}},

@@ -125,7 +125,7 @@ std::string format_log_line(std::string_view hms, const std::optional<std::strin
 }
 
 void log_line(const std::shared_ptr<LogSink>& sink, std::optional<std::string> tag,
-              std::string message) {
+              const std::string& message) {
   std::string line = format_log_line(clock_hms(), tag, message);
   if (sink) sink->add(LogEntry{std::move(tag), std::move(line)});
 }
