@@ -107,7 +107,6 @@ SessionEnd run_session(TlsStream& stream, const RealtimeConfig& config,
     }
     switch (stream.read_some(reader.buffer, kReadChunk, config.read_wait)) {
       case TlsRead::data:
-        break;
       case TlsRead::timed_out:
         break;
       case TlsRead::closed:

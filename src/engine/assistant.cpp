@@ -49,7 +49,10 @@ std::vector<std::string> assistant_check_lines(const Json& result) {
       if (name.empty()) name = json_string(entry, "ma");
       std::string why = json_string(entry, "chu");
       if (why.empty()) why = json_string(entry, "ly");
-      lines.push_back("  · Kiểm tra: " + name + " — " + why);
+      std::string line = "  · Kiểm tra: " + name;
+      line += " — ";
+      line += why;
+      lines.push_back(std::move(line));
     }
   }
   if (lines.empty()) lines.emplace_back("  · Kiểm tra trước khi chạy: không có việc nào bị chặn");

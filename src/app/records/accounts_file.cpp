@@ -99,7 +99,7 @@ std::optional<std::filesystem::path> running_program() {
 
 std::filesystem::path accounts_path_for(const std::filesystem::path& project_dir,
                                         const std::optional<std::filesystem::path>& program) {
-  const std::filesystem::path in_project = project_dir / "accounts.json";
+  std::filesystem::path in_project = project_dir / "accounts.json";
   std::error_code ec;
   if (std::filesystem::exists(in_project, ec)) return in_project;
   if (program && program->has_parent_path()) return program->parent_path() / "accounts.json";

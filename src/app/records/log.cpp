@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstddef>
 #include <cstdio>
 #include <utility>
 
@@ -44,8 +45,10 @@ void LogSink::add(LogEntry entry) {
       entry.line.pop_back();
     }
     l.entries.push_back(std::move(entry));
-    if (l.entries.size() > kLogCapacity)
-      l.entries.erase(l.entries.begin(), l.entries.begin() + (l.entries.size() - kLogCapacity));
+    if (l.entries.size() > kLogCapacity) {
+      const auto excess = static_cast<std::ptrdiff_t>(l.entries.size() - kLogCapacity);
+      l.entries.erase(l.entries.begin(), l.entries.begin() + excess);
+    }
     ++l.appended;
   });
 }

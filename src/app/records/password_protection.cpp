@@ -169,7 +169,7 @@ std::optional<std::string> decrypt(std::string_view blob, const std::string& key
       EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_TAG, kTagBytes, tag.data()) == 1 &&
       EVP_DecryptFinal_ex(ctx.get(), bytes(out) + len, &fin) == 1;
   if (!ok) return std::nullopt;
-  out.resize(static_cast<std::size_t>(len + fin));
+  out.resize(static_cast<std::size_t>(len) + static_cast<std::size_t>(fin));
   return out;
 }
 
