@@ -117,8 +117,10 @@ const ProcessEndpoints& process_endpoints() {
   // Created once and never destroyed: detached threads may still read it at exit.
   static const ProcessEndpoints* const kLoaded = [] {
     auto* loaded = new ProcessEndpoints;
-    loaded->endpoints = endpoints_with_override(builtin_endpoints(), std::getenv("OMRA_ENDPOINTS"),
-                                                &loaded->problems);
+    // Nothing in the program changes its environment, so reading it from any thread is safe.
+    const char* override_text = std::getenv("OMRA_ENDPOINTS");  // NOLINT(concurrency-mt-unsafe)
+    loaded->endpoints =
+        endpoints_with_override(builtin_endpoints(), override_text, &loaded->problems);
     return loaded;
   }();
   return *kLoaded;

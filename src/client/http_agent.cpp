@@ -156,7 +156,8 @@ std::string mask_credentials(std::string text, const std::string& secret) {
 
 HttpAgent::HttpAgent(HttpAgentOptions options) : options_(std::move(options)) {
   curl_init_once();
-  share_ = curl_share_init();
+  // After curl's global set-up, which an initializer would run before.
+  share_ = curl_share_init();  // NOLINT(cppcoreguidelines-prefer-member-initializer)
   if (share_ != nullptr) {
     curl_share_setopt(share_, CURLSHOPT_LOCKFUNC, lock_share);
     curl_share_setopt(share_, CURLSHOPT_UNLOCKFUNC, unlock_share);

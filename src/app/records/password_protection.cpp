@@ -177,8 +177,9 @@ std::optional<std::string> decrypt(std::string_view blob, const std::string& key
 
 ProtectionKeySource default_key_source() {
   ProtectionKeySource s;
-  const char* xdg = std::getenv("XDG_CONFIG_HOME");
-  const char* home = std::getenv("HOME");
+  // Nothing in the program changes its environment, so reading it from any thread is safe.
+  const char* xdg = std::getenv("XDG_CONFIG_HOME");  // NOLINT(concurrency-mt-unsafe)
+  const char* home = std::getenv("HOME");            // NOLINT(concurrency-mt-unsafe)
   if (xdg && xdg[0] == '/') {
     s.secret_dir = std::filesystem::path(xdg) / "auto-omra";
   } else if (home && home[0] == '/') {
