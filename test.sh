@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Installs what is missing, checks the layering of src/ and the formatting of the sources,
-# builds with AddressSanitizer and UndefinedBehaviorSanitizer and runs every test, then builds
-# the concurrency tests with ThreadSanitizer and runs them, then builds release versions with
-# both compilers, then runs each fuzz target for a short fixed time.
+# Installs what is missing, checks the layering of src/ and the formatting of the sources, runs
+# clang-tidy on src/, builds with AddressSanitizer and UndefinedBehaviorSanitizer and runs every
+# test, then builds the concurrency tests with ThreadSanitizer and runs them, then builds release
+# versions with both compilers, then runs each fuzz target for a short fixed time.
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -18,6 +18,14 @@ find src tests bench tools -type f \( -name '*.cpp' -o -name '*.h' \) -print0 |
   xargs -0 clang-format --dry-run --Werror
 
 jobs=$(nproc)
+
+# Static analysis of src/ and its headers with the checks .clang-tidy lists, every finding an
+# error. It needs the compile commands and the one header the build generates, no full build.
+echo "== clang-tidy"
+cmake -S . -B build/tidy -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER=clang \
+  -DCMAKE_CXX_COMPILER=clang++ -DOMRA_TESTS=OFF -DOMRA_BENCH=OFF
+cmake --build build/tidy -j "$jobs" --target omra_program_texts_gen
+run-clang-tidy -p build/tidy -j "$jobs" -quiet -header-filter="^$PWD/src/" "^$PWD/src/"
 fuzz_seconds=${OMRA_FUZZ_SECONDS:-30}
 
 echo "== AddressSanitizer + UndefinedBehaviorSanitizer build"

@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   # toolchain
   build-essential g++ clang clang-14 lld libclang-rt-14-dev cmake ninja-build pkg-config
-  clang-format dpkg-dev ca-certificates
+  clang-format clang-tidy dpkg-dev ca-certificates
   # libraries
   nlohmann-json3-dev libcurl4-openssl-dev libssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev

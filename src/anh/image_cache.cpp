@@ -14,7 +14,7 @@ namespace omra {
 namespace {
 
 // A download thread: its first key, then waiting ones until none is left.
-void download_slot(std::shared_ptr<ImageCache> cache, ImageKey key) {
+void download_slot(const std::shared_ptr<ImageCache>& cache, ImageKey key) {
   for (std::optional<ImageKey> k = key; k; k = cache->next_download()) image_fetch_job(cache, *k);
 }
 

@@ -20,6 +20,8 @@ void* upload_gl_texture(const DecodedImage& image, const std::string& /*name*/) 
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                image.rgba.data());
   glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(previous));
+  // ImGui's texture handle is a pointer-sized slot that here holds the GL texture name.
+  // NOLINTNEXTLINE(performance-no-int-to-ptr)
   return reinterpret_cast<void*>(static_cast<std::uintptr_t>(tex));
 }
 

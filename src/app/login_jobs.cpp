@@ -42,15 +42,15 @@ Result<std::optional<JsonPtr>> job_log_in(Account& account, const std::shared_pt
 
 }  // namespace
 
-void login_job(std::shared_ptr<LogSink> log, std::shared_ptr<Account> account,
-               ClientOptions options) {
+void login_job(const std::shared_ptr<LogSink>& log, const std::shared_ptr<Account>& account,
+               const ClientOptions& options) {
   Account& a = *account;
   const std::string tag = account_tag(a);
   log_line(log, tag, "Đang đăng nhập " + tag + " ...");
-  const auto failed = [&](std::string line) {
+  const auto failed = [&](const std::string& line) {
     // A session that is still stored keeps its status.
     if (!account_has_client(a)) a.status.set(std::string(kStatusLoggedOut));
-    log_line(log, tag, std::move(line));
+    log_line(log, tag, line);
   };
   if (a.password_unreadable) {
     failed(unreadable_password_line(a));
@@ -76,8 +76,8 @@ void login_job(std::shared_ptr<LogSink> log, std::shared_ptr<Account> account,
   refresh_overview(a);
 }
 
-void register_job(std::shared_ptr<LogSink> log, std::shared_ptr<Account> account,
-                  ClientOptions options) {
+void register_job(const std::shared_ptr<LogSink>& log, const std::shared_ptr<Account>& account,
+                  const ClientOptions& options) {
   Account& a = *account;
   const std::string tag = account_tag(a);
   if (a.password_unreadable) {
@@ -109,16 +109,14 @@ void register_job(std::shared_ptr<LogSink> log, std::shared_ptr<Account> account
 
 void spawn_login(const std::shared_ptr<LogSink>& log, const std::shared_ptr<Account>& account,
                  ClientOptions client) {
-  start_detached_or_abort([log, account, client = std::move(client)]() mutable {
-    login_job(std::move(log), std::move(account), std::move(client));
-  });
+  start_detached_or_abort(
+      [log, account, client = std::move(client)] { login_job(log, account, client); });
 }
 
 void spawn_register(const std::shared_ptr<LogSink>& log, const std::shared_ptr<Account>& account,
                     ClientOptions client) {
-  start_detached_or_abort([log, account, client = std::move(client)]() mutable {
-    register_job(std::move(log), std::move(account), std::move(client));
-  });
+  start_detached_or_abort(
+      [log, account, client = std::move(client)] { register_job(log, account, client); });
 }
 
 }  // namespace omra

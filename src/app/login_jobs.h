@@ -15,10 +15,10 @@ struct Account;
 struct LogSink;
 
 // Thread bodies; `client` configures the new clients (tests point them at a loopback server).
-void login_job(std::shared_ptr<LogSink> log, std::shared_ptr<Account> account,
-               ClientOptions client = {});
-void register_job(std::shared_ptr<LogSink> log, std::shared_ptr<Account> account,
-                  ClientOptions client = {});
+void login_job(const std::shared_ptr<LogSink>& log, const std::shared_ptr<Account>& account,
+               const ClientOptions& client = {});
+void register_job(const std::shared_ptr<LogSink>& log, const std::shared_ptr<Account>& account,
+                  const ClientOptions& client = {});
 
 // Start the jobs on new detached threads with their own references.
 void spawn_login(const std::shared_ptr<LogSink>& log, const std::shared_ptr<Account>& account,

@@ -46,7 +46,7 @@ void refresh_overview(Account& account) {
   });
 }
 
-void refresh_overview_job(std::shared_ptr<Account> account) {
+void refresh_overview_job(const std::shared_ptr<Account>& account) {
   if (account) refresh_overview(*account);
 }
 

@@ -19,6 +19,6 @@ void apply_overview(Json& cfg, const Json& meta);
 void refresh_overview(Account& account);
 
 // Thread body: the refresh, then the account reference is released.
-void refresh_overview_job(std::shared_ptr<Account> account);
+void refresh_overview_job(const std::shared_ptr<Account>& account);
 
 }  // namespace omra

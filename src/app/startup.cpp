@@ -27,7 +27,7 @@ std::unique_ptr<AppState> build_app_state(const AccountsStore& store) {
   LoadedAccounts loaded = load_accounts(store, loading_log);
   if (limit) {
     if (auto warning = open_file_limit_warning(*limit, loaded.accounts.size()))
-      log_line(app->log, std::nullopt, std::move(*warning));
+      log_line(app->log, std::nullopt, *warning);
   }
   // A broken endpoints file is ignored; the user reads why before the built-in placeholder
   // origin fails a login.

@@ -107,7 +107,6 @@ SessionEnd run_session(TlsStream& stream, const RealtimeConfig& config,
     }
     switch (stream.read_some(reader.buffer, kReadChunk, config.read_wait)) {
       case TlsRead::data:
-        break;
       case TlsRead::timed_out:
         break;
       case TlsRead::closed:
@@ -171,7 +170,7 @@ void realtime_connection_loop(const RealtimeLinkItems& items, const RealtimeConf
   items.status->set(std::string(kChatStopped));
 }
 
-void realtime_job(RealtimeLinkItems items, RealtimeConfig config) {
+void realtime_job(const RealtimeLinkItems& items, const RealtimeConfig& config) {
   realtime_connection_loop(items, config);
 }
 

@@ -87,6 +87,6 @@ unsigned next_attempt_count(unsigned attempts,
 void realtime_connection_loop(const RealtimeLinkItems& items, const RealtimeConfig& config);
 
 // The link thread's body.
-void realtime_job(RealtimeLinkItems items, RealtimeConfig config);
+void realtime_job(const RealtimeLinkItems& items, const RealtimeConfig& config);
 
 }  // namespace omra

@@ -10,9 +10,9 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <memory>
 
+#include "data/errno_text.h"
 #include "data/open_file_limit.h"
 
 namespace omra {
@@ -63,7 +63,7 @@ ClientError wait_failure(WaitResult r, std::string_view step) {
     case WaitResult::stopped:
       return ClientError{ErrorKind::stopped, std::string(step) + ": stopped"};
     default:
-      return ClientError{ErrorKind::network, std::string(step) + ": " + std::strerror(errno)};
+      return ClientError{ErrorKind::network, std::string(step) + ": " + errno_text(errno)};
   }
 }
 
@@ -87,12 +87,12 @@ Result<Socket> tcp_connect(const std::string& host, std::uint16_t port, const Wa
     if (s.fd() < 0 && is_descriptor_shortage(errno))
       return fail(ErrorKind::local_failure, descriptor_shortage_text(errno));
     if (s.fd() < 0 || !set_non_blocking(s.fd())) {
-      last_error = std::string("socket: ") + std::strerror(errno);
+      last_error = std::string("socket: ") + errno_text(errno);
       continue;
     }
     if (::connect(s.fd(), a->ai_addr, a->ai_addrlen) == 0) return s;
     if (errno != EINPROGRESS) {
-      last_error = std::string("connect: ") + std::strerror(errno);
+      last_error = std::string("connect: ") + errno_text(errno);
       continue;
     }
     const WaitResult w = wait_socket(s.fd(), POLLOUT, limit);
@@ -104,7 +104,7 @@ Result<Socket> tcp_connect(const std::string& host, std::uint16_t port, const Wa
         err == 0) {
       return s;
     }
-    last_error = std::string("connect: ") + std::strerror(err != 0 ? err : errno);
+    last_error = std::string("connect: ") + errno_text(err != 0 ? err : errno);
   }
   return fail(ErrorKind::network, last_error);
 }
@@ -127,7 +127,7 @@ Result<void> send_all(int fd, std::string_view bytes, const WaitLimit& limit) {
       if (w != WaitResult::ready) return fail(wait_failure(w, "send"));
       continue;
     }
-    return fail(ErrorKind::network, std::string("send: ") + std::strerror(errno));
+    return fail(ErrorKind::network, std::string("send: ") + errno_text(errno));
   }
   return {};
 }
@@ -149,7 +149,7 @@ Result<std::string> read_head(int fd, std::size_t max_bytes, const WaitLimit& li
       if (w != WaitResult::ready) return fail(wait_failure(w, "reply"));
       continue;
     }
-    return fail(ErrorKind::network, std::string("recv: ") + std::strerror(errno));
+    return fail(ErrorKind::network, std::string("recv: ") + errno_text(errno));
   }
   return fail(ErrorKind::too_large, "reply head too long");
 }

@@ -173,6 +173,8 @@ Result<TlsStream> TlsStream::connect(const TlsContext& ctx, Socket socket, const
   TlsStream stream(std::move(socket), ssl);
   BIO* bio = BIO_new(nosignal_method());
   if (bio == nullptr) return fail(ErrorKind::local_failure, openssl_error("TLS socket"));
+  // The BIO's data slot holds the descriptor itself; the read and write hooks take it back.
+  // NOLINTNEXTLINE(performance-no-int-to-ptr)
   BIO_set_data(bio, reinterpret_cast<void*>(static_cast<std::intptr_t>(stream.socket_.fd())));
   SSL_set_bio(ssl, bio, bio);
   if (SSL_set_tlsext_host_name(ssl, host.c_str()) != 1 || SSL_set1_host(ssl, host.c_str()) != 1) {

@@ -81,7 +81,8 @@ WsTake ws_take_frames(WsReader& reader, const std::function<void(std::string_vie
     std::string payload = buf.substr(pos + header, static_cast<std::size_t>(length));
     if (masked) {
       const char* key = buf.data() + pos + header - 4;
-      for (std::size_t i = 0; i < payload.size(); ++i) payload[i] ^= key[i % 4];
+      for (std::size_t i = 0; i < payload.size(); ++i)
+        payload[i] = static_cast<char>(payload[i] ^ key[i % 4]);
     }
     pos += header + static_cast<std::size_t>(length);
 

@@ -19,7 +19,7 @@ inline constexpr std::uint8_t kWsPing = 0x9;
 inline constexpr std::uint8_t kWsPong = 0xA;
 
 // Largest frame payload and largest assembled message the reader accepts.
-inline constexpr std::uint64_t kWsMaxPayload = 16u * 1024u * 1024u;
+inline constexpr std::uint64_t kWsMaxPayload = std::uint64_t{16} * 1024 * 1024;
 // Largest payload of a control frame (close, ping, pong and the reserved 0xB-0xF).
 inline constexpr std::uint64_t kWsMaxControlPayload = 125;
 

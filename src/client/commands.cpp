@@ -35,7 +35,7 @@ const Json* object_player(const Json& reply) {
 // snapshot base holds. Copies are made outside the session lock; the store happens only if the
 // session still is as it was observed, else the merge is redone on the newer state, so merges
 // apply one after the other.
-JsonPtr store_merge(Client& client, const Json& reply, JsonPtr incoming) {
+JsonPtr store_merge(Client& client, const Json& reply, const JsonPtr& incoming) {
   const std::string snap = json_string(reply, "snap");
   const std::string base = snapshot_base(snap);
   const Json& keep = json_member(reply, "giuNguyen");
@@ -114,7 +114,7 @@ void merge_snapshot(Client& client, Json&& reply) {
   Json& p = reply["player"];
   auto incoming = std::make_shared<const Json>(std::move(p));
   p = nullptr;
-  store_merge(client, reply, std::move(incoming));
+  store_merge(client, reply, incoming);
 }
 
 bool is_read_only_command(const Endpoints& endpoints, std::string_view name, const Json& args) {

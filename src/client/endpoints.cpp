@@ -3,11 +3,11 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <variant>
 #include <vector>
 
 #include "data/embedded.h"
+#include "data/errno_text.h"
 #include "data/json.h"
 #include "data/json_reader.h"
 #include "data/regular_file.h"
@@ -117,8 +117,10 @@ const ProcessEndpoints& process_endpoints() {
   // Created once and never destroyed: detached threads may still read it at exit.
   static const ProcessEndpoints* const kLoaded = [] {
     auto* loaded = new ProcessEndpoints;
-    loaded->endpoints = endpoints_with_override(builtin_endpoints(), std::getenv("OMRA_ENDPOINTS"),
-                                                &loaded->problems);
+    // Nothing in the program changes its environment, so reading it from any thread is safe.
+    const char* override_text = std::getenv("OMRA_ENDPOINTS");  // NOLINT(concurrency-mt-unsafe)
+    loaded->endpoints =
+        endpoints_with_override(builtin_endpoints(), override_text, &loaded->problems);
     return loaded;
   }();
   return *kLoaded;
@@ -162,9 +164,8 @@ Endpoints endpoints_with_override(const Endpoints& base, const char* override_pa
   FileRead file = read_regular_file(override_path, kMaxEndpointsFileBytes);
   if (file.outcome != FileReadOutcome::ok) {
     if (problems) {
-      const std::string why = file.outcome == FileReadOutcome::missing
-                                  ? std::string(std::strerror(ENOENT))
-                                  : file.reason;
+      const std::string why =
+          file.outcome == FileReadOutcome::missing ? errno_text(ENOENT) : file.reason;
       problems->push_back(named + "không đọc được (" + why + ")");
     }
     return base;

@@ -171,7 +171,8 @@ HttpAgent::HttpAgent(HttpAgentOptions options)
       loop_slot_(TransferLoop::next_slot()),
       signal_(std::make_shared<Signal>()) {
   curl_init_once();
-  share_ = curl_share_init();
+  // After curl's global set-up, which an initializer would run before.
+  share_ = curl_share_init();  // NOLINT(cppcoreguidelines-prefer-member-initializer)
   if (share_ != nullptr) {
     curl_share_setopt(share_, CURLSHOPT_LOCKFUNC, lock_share);
     curl_share_setopt(share_, CURLSHOPT_UNLOCKFUNC, unlock_share);

@@ -97,15 +97,14 @@ Result<void> register_account(Client& client, std::string_view user, std::string
 
 void start_keep_alive(const std::shared_ptr<Client>& client) {
   client->keepalive_stop->store(false);
-  start_detached_or_abort([weak = std::weak_ptr<Client>(client), stop = client->keepalive_stop,
-                           pauses = client->options.keepalive_pauses,
-                           pause = client->options.keepalive_pause]() mutable {
-    keep_alive_loop(std::move(weak), std::move(stop), pauses, pause);
-  });
+  start_detached_or_abort(
+      [weak = std::weak_ptr<Client>(client), stop = client->keepalive_stop,
+       pauses = client->options.keepalive_pauses,
+       pause = client->options.keepalive_pause] { keep_alive_loop(weak, stop, pauses, pause); });
 }
 
-void keep_alive_loop(std::weak_ptr<Client> weak, std::shared_ptr<StopFlag> stop, int pauses,
-                     std::chrono::milliseconds pause) {
+void keep_alive_loop(const std::weak_ptr<Client>& weak, const std::shared_ptr<StopFlag>& stop,
+                     int pauses, std::chrono::milliseconds pause) {
   for (;;) {
     // One sleep to the next keep-alive, which a logout or the client's end cuts short.
     release_unused_stack();
@@ -121,7 +120,7 @@ void keep_alive_loop(std::weak_ptr<Client> weak, std::shared_ptr<StopFlag> stop,
   }
 }
 
-void logout_job(std::shared_ptr<Client> client) {
+void logout_job(const std::shared_ptr<Client>& client) {
   client->keepalive_stop->store(true);
   const auto [token, prefix] =
       client->session.with([](const ClientSession& s) { return std::pair(s.token, s.prefix); });

@@ -33,15 +33,15 @@ Result<void> register_account(Client& client, std::string_view user, std::string
 
 // Thread body: every `pauses` x `pause` posts a keep-alive with the session's own token. It
 // sleeps until then, and ends at once when `stop` is set (as the client's last holder does).
-void keep_alive_loop(std::weak_ptr<Client> client, std::shared_ptr<StopFlag> stop, int pauses,
-                     std::chrono::milliseconds pause);
+void keep_alive_loop(const std::weak_ptr<Client>& client, const std::shared_ptr<StopFlag>& stop,
+                     int pauses, std::chrono::milliseconds pause);
 
 // Clears `keepalive_stop` and starts keep_alive_loop detached with the client's timings.
 void start_keep_alive(const std::shared_ptr<Client>& client);
 
 // Thread body: stops the keep-alive, posts the logout when there is a token, then clears the
 // token and the cached player.
-void logout_job(std::shared_ptr<Client> client);
+void logout_job(const std::shared_ptr<Client>& client);
 
 // `first` when it is not empty, else `second`.
 std::string non_empty_or(std::string first, std::string second);

@@ -60,7 +60,8 @@ std::optional<std::string> base64_decode(std::string_view text) {
         v <<= 6;
         continue;
       }
-      const int d = kReverse[static_cast<unsigned char>(c)];
+      // The table holds small numbers, -1 for no digit, not characters.
+      const int d = kReverse[static_cast<unsigned char>(c)];  // NOLINT(bugprone-signed-char-misuse)
       if (d < 0 || pad > 0) return std::nullopt;
       v = v << 6 | static_cast<std::uint32_t>(d);
     }

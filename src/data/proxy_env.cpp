@@ -8,7 +8,8 @@ namespace omra {
 
 std::string proxy_from_environment() {
   for (const char* name : {"HTTPS_PROXY", "https_proxy", "ALL_PROXY", "all_proxy"}) {
-    const char* value = std::getenv(name);
+    // Nothing in the program changes its environment, so reading it from any thread is safe.
+    const char* value = std::getenv(name);  // NOLINT(concurrency-mt-unsafe)
     if (value == nullptr || !is_valid_utf8(value)) continue;
     return value;
   }

@@ -5,7 +5,8 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
+
+#include "data/errno_text.h"
 
 namespace omra {
 
@@ -32,13 +33,13 @@ FileRead read_regular_file(const std::filesystem::path& path, std::size_t max_by
       out.outcome = FileReadOutcome::not_regular;
       out.reason = "không phải tệp thường";
     } else {
-      out.reason = std::strerror(errno);
+      out.reason = errno_text(errno);
     }
     return out;
   }
   struct stat st {};
   if (::fstat(fd, &st) != 0) {
-    out.reason = std::strerror(errno);
+    out.reason = errno_text(errno);
   } else if (const auto kind = not_regular_kind(st.st_mode)) {
     out.outcome = FileReadOutcome::not_regular;
     out.reason = "không phải tệp thường mà là " + *kind;
@@ -55,7 +56,7 @@ FileRead read_regular_file(const std::filesystem::path& path, std::size_t max_by
       if (n < 0) {
         if (errno == EINTR) continue;
         out.outcome = FileReadOutcome::failed;
-        out.reason = std::strerror(errno);
+        out.reason = errno_text(errno);
         break;
       }
       text.append(buf, static_cast<std::size_t>(n));

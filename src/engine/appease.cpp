@@ -40,7 +40,7 @@ void appease_task(const AutoCtx& ctx, std::int64_t threshold) {
   if (plan.send) {
     run_action(ctx, ctx_command_name(ctx, "appease"), Json{{"oper", 0u}}, plan.text);
   } else {
-    ctx_log(ctx, std::move(plan.text));
+    ctx_log(ctx, plan.text);
   }
 }
 

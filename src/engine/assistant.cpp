@@ -49,7 +49,10 @@ std::vector<std::string> assistant_check_lines(const Json& result) {
       if (name.empty()) name = json_string(entry, "ma");
       std::string why = json_string(entry, "chu");
       if (why.empty()) why = json_string(entry, "ly");
-      lines.push_back("  · Kiểm tra: " + name + " — " + why);
+      std::string line = "  · Kiểm tra: " + name;
+      line += " — ";
+      line += why;
+      lines.push_back(std::move(line));
     }
   }
   if (lines.empty()) lines.emplace_back("  · Kiểm tra trước khi chạy: không có việc nào bị chặn");
@@ -67,7 +70,7 @@ void run_assistant(const AutoCtx& ctx, const std::vector<std::string>& codes, co
   if (!check) {
     ctx_log(ctx, "  · Kiểm tra lỗi (" + check.error().message + ") — cứ chạy như client game");
   } else {
-    for (std::string& line : assistant_check_lines(*check)) ctx_log(ctx, std::move(line));
+    for (const std::string& line : assistant_check_lines(*check)) ctx_log(ctx, line);
   }
 
   (void)run_action(ctx, ctx_command_name(ctx, "assistant_run"),

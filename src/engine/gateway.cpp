@@ -20,14 +20,14 @@ Result<Json> run_action_result(const AutoCtx& ctx, std::string_view command, con
   if (!result) {
     std::string line = "  ! ";
     line.append(label).append(" bị từ chối: ").append(result.error().message);
-    ctx_log(ctx, std::move(line));
+    ctx_log(ctx, line);
     return result;
   }
   std::string message = json_string(*result, "message");
   if (message.empty()) message = "xong";
   std::string line = "  ✔ ";
   line.append(label).append(" — ").append(message);
-  ctx_log(ctx, std::move(line));
+  ctx_log(ctx, line);
   return result;
 }
 
@@ -36,12 +36,12 @@ Json query_action(const AutoCtx& ctx, std::string_view command, const Json& args
   if (meta) return std::move(meta).value();
   std::string line = "  ! ";
   line.append(command).append(" lỗi: ").append(meta.error().message);
-  ctx_log(ctx, std::move(line));
+  ctx_log(ctx, line);
   return Json::object();
 }
 
-void ctx_log(const AutoCtx& ctx, std::string text) {
-  ctx.log(std::move(text));
+void ctx_log(const AutoCtx& ctx, const std::string& text) {
+  ctx.log(text);
 }
 
 const std::string& ctx_command_name(const AutoCtx& ctx, std::string_view role) {

@@ -30,7 +30,7 @@ Result<Json> run_action_result(const AutoCtx& ctx, std::string_view command, con
 Json query_action(const AutoCtx& ctx, std::string_view command, const Json& args);
 
 // Writes a free line through the context's log callback.
-void ctx_log(const AutoCtx& ctx, std::string text);
+void ctx_log(const AutoCtx& ctx, const std::string& text);
 
 // The command name of a role of the endpoints file ("quest_claim"), as the context's client
 // knows it; "" for an unknown role.

@@ -16,7 +16,7 @@ void run_plan_task(const AutoCtx& ctx, std::string_view query_role, const Json& 
   Pha1Plan plan = plan_of(state);
   for (const Pha1Claim& claim : plan.claims)
     run_action(ctx, ctx_command_name(ctx, claim_role), claim.args, claim.label);
-  if (plan.idle_line) ctx_log(ctx, std::move(*plan.idle_line));
+  if (plan.idle_line) ctx_log(ctx, *plan.idle_line);
 }
 
 }  // namespace

@@ -49,7 +49,7 @@ void missing_gifts(const AutoCtx& ctx, const Json& params) {
 
 enum class Switched { yes, refused, reply_lost };
 
-Switched switch_city(const AutoCtx& ctx, std::int64_t city_id, std::string label) {
+Switched switch_city(const AutoCtx& ctx, std::int64_t city_id, const std::string& label) {
   const Result<Json> r = run_action_result(ctx, ctx_command_name(ctx, "city_switch"),
                                            Json{{"cityId", city_id}}, label);
   if (r) return Switched::yes;

@@ -20,7 +20,7 @@ void map_npc(const AutoCtx& ctx, const Json& vars) {
   const std::optional<std::int64_t> free = npc_free_refreshes(reply);
   std::string line = "  · NPC bản đồ: " + std::to_string(npc_tile_count(reply)) + " ô NPC";
   if (free) line += ", còn " + std::to_string(*free) + " lượt làm mới free";
-  ctx_log(ctx, std::move(line));
+  ctx_log(ctx, line);
   // A refused refresh is tried again next round, while the count stays above 0.
   if (on(vars, "p4_mapnpc_refresh") && free && *free > 0)
     (void)run_action(ctx, ctx_command_name(ctx, "map_npc_refresh"), Json{{"index", 0}},

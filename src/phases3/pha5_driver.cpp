@@ -17,11 +17,11 @@ bool on(const Json& vars, const char* key) {
 }
 
 // A read that reports its own failure: only whether it succeeded matters.
-void state_read(const AutoCtx& ctx, std::string_view role, const Json& args, std::string ok_line,
-                std::string_view failed_prefix) {
+void state_read(const AutoCtx& ctx, std::string_view role, const Json& args,
+                const std::string& ok_line, std::string_view failed_prefix) {
   const Result<Json> r = ctx_command_result(ctx, ctx_command_name(ctx, role), args);
   if (r)
-    ctx_log(ctx, std::move(ok_line));
+    ctx_log(ctx, ok_line);
   else
     ctx_log(ctx, std::string(failed_prefix) + r.error().message);
 }

@@ -20,8 +20,7 @@ void log_out(AppState& app, const std::shared_ptr<Account>& account) {
   stop_auto(app.log, account);
   AccountSession session = take_session(*account);
   if (session.client) {
-    start_detached_or_abort(
-        [client = std::move(session.client)]() mutable { logout_job(std::move(client)); });
+    start_detached_or_abort([client = std::move(session.client)] { logout_job(client); });
   }
   session.ctx.reset();
   account->status.set(std::string(kStatusLoggedOut));

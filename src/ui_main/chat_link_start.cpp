@@ -19,8 +19,8 @@ ChatLink start_realtime_chat_link(ChatSession session) {
                           link.stop,           link.chat_status,          link.chat_inbox};
   const Endpoints& ep = endpoints();
   RealtimeConfig config = realtime_config(ep.web_origin, ep.path("realtime"));
-  if (!start_detached([items = std::move(items), config = std::move(config)]() mutable {
-        realtime_job(std::move(items), std::move(config));
+  if (!start_detached([items = std::move(items), config = std::move(config)] {
+        realtime_job(items, config);
       })) {
     // No thread to be had: the handle stays, so the frame does not retry every 16 ms.
     link.chat_status->set(std::string(kChatStopped));

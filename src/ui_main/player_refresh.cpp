@@ -10,8 +10,8 @@
 namespace omra {
 namespace {
 
-void fetch_player_job(std::shared_ptr<Client> client, std::shared_ptr<Account> account,
-                      SessionStamp stamp) {
+void fetch_player_job(const std::shared_ptr<Client>& client,
+                      const std::shared_ptr<Account>& account, SessionStamp stamp) {
   // A reply that lands after a logout or a new login is dropped.
   if (Result<JsonPtr> player = fetch_merged_player(*client); player && *player)
     store_player(*account, stamp, std::move(*player));
@@ -32,10 +32,9 @@ bool player_refresh_tick(AppState& app, std::chrono::steady_clock::time_point no
   if (!session.client) return false;  // logged out since the check
   // An older request still runs: it may not win later.
   if (account->player_refresh_in_flight.exchange(true)) return false;
-  start_detached_or_abort(
-      [client = std::move(session.client), account, stamp = session.stamp]() mutable {
-        fetch_player_job(std::move(client), account, stamp);
-      });
+  start_detached_or_abort([client = std::move(session.client), account, stamp = session.stamp] {
+    fetch_player_job(client, account, stamp);
+  });
   return true;
 }
 

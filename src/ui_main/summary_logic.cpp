@@ -61,7 +61,7 @@ std::string activity_text(const Json& player) {
   return dump_json(h);
 }
 
-std::string or_dash(std::string s) {
+std::string or_dash(const std::string& s) {
   return s.empty() ? std::string(text::kDash) : s;
 }
 
@@ -70,7 +70,7 @@ std::int64_t array_size(const Json& player, std::string_view key) {
   return a.is_array() ? static_cast<std::int64_t>(a.size()) : 0;
 }
 
-SummaryRow text_row(std::string_view label, std::string value, std::string_view colour) {
+SummaryRow text_row(std::string_view label, const std::string& value, std::string_view colour) {
   SummaryRow row;
   row.label = std::string(label);
   row.value = display_text(value);

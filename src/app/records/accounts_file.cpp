@@ -9,7 +9,6 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
-#include <cstring>
 #include <ctime>
 #include <utility>
 
@@ -17,6 +16,7 @@
 
 #include "app/records/log.h"
 #include "app/records/settings_defaults.h"
+#include "data/errno_text.h"
 #include "data/json_fields.h"
 #include "data/json_reader.h"
 #include "data/regular_file.h"
@@ -31,10 +31,6 @@ namespace omra {
 namespace {
 
 constexpr std::string_view kSavedLine = "Đã lưu cấu hình + danh sách account.";
-
-std::string errno_text() {
-  return std::strerror(errno);
-}
 
 // The leftover temporary files of saves that never finished beside `file`: regular files of
 // this user named as write_file_atomically names them.
@@ -75,7 +71,7 @@ Expected<std::filesystem::path, std::string> keep_aside(const std::filesystem::p
       return kept;
     if (errno != EEXIST) break;
   }
-  return Unexpected(errno_text());
+  return Unexpected(errno_text(errno));
 }
 
 void sync_directory(const std::filesystem::path& dir) {
@@ -103,7 +99,7 @@ std::optional<std::filesystem::path> running_program() {
 
 std::filesystem::path accounts_path_for(const std::filesystem::path& project_dir,
                                         const std::optional<std::filesystem::path>& program) {
-  const std::filesystem::path in_project = project_dir / "accounts.json";
+  std::filesystem::path in_project = project_dir / "accounts.json";
   std::error_code ec;
   if (std::filesystem::exists(in_project, ec)) return in_project;
   if (program && program->has_parent_path()) return program->parent_path() / "accounts.json";
@@ -296,20 +292,20 @@ Expected<void, std::string> write_file_atomically(const std::filesystem::path& l
   std::string tmp = (dir / (path.filename().string() + ".tmp-XXXXXX")).string();
   // mkstemp makes the file with mode 0600.
   const int fd = ::mkstemp(tmp.data());
-  if (fd < 0) return errno_text();
+  if (fd < 0) return errno_text(errno);
   std::optional<std::string> error;
   std::string_view rest = text;
   while (!rest.empty() && !error) {
     const ssize_t n = ::write(fd, rest.data(), rest.size());
     if (n < 0) {
-      if (errno != EINTR) error = errno_text();
+      if (errno != EINTR) error = errno_text(errno);
       continue;
     }
     rest.remove_prefix(static_cast<std::size_t>(n));
   }
-  if (!error && ::fsync(fd) != 0) error = errno_text();
-  if (::close(fd) != 0 && !error) error = errno_text();
-  if (!error && ::rename(tmp.c_str(), path.c_str()) != 0) error = errno_text();
+  if (!error && ::fsync(fd) != 0) error = errno_text(errno);
+  if (::close(fd) != 0 && !error) error = errno_text(errno);
+  if (!error && ::rename(tmp.c_str(), path.c_str()) != 0) error = errno_text(errno);
   if (error) {
     ::unlink(tmp.c_str());
     return std::move(*error);

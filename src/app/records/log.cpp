@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstddef>
 #include <cstdio>
 #include <utility>
 
@@ -44,8 +45,10 @@ void LogSink::add(LogEntry entry) {
       entry.line.pop_back();
     }
     l.entries.push_back(std::move(entry));
-    if (l.entries.size() > kLogCapacity)
-      l.entries.erase(l.entries.begin(), l.entries.begin() + (l.entries.size() - kLogCapacity));
+    if (l.entries.size() > kLogCapacity) {
+      const auto excess = static_cast<std::ptrdiff_t>(l.entries.size() - kLogCapacity);
+      l.entries.erase(l.entries.begin(), l.entries.begin() + excess);
+    }
     ++l.appended;
   });
 }
@@ -125,7 +128,7 @@ std::string format_log_line(std::string_view hms, const std::optional<std::strin
 }
 
 void log_line(const std::shared_ptr<LogSink>& sink, std::optional<std::string> tag,
-              std::string message) {
+              const std::string& message) {
   std::string line = format_log_line(clock_hms(), tag, message);
   if (sink) sink->add(LogEntry{std::move(tag), std::move(line)});
 }

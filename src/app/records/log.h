@@ -64,7 +64,7 @@ std::shared_ptr<LogSink> make_log_sink(int out_fd = STDOUT_FILENO);
 // Builds, prints (one write) and stores one line. Control characters in the tag and the
 // message become blanks, so outside text can neither forge lines nor send terminal escapes.
 void log_line(const std::shared_ptr<LogSink>& sink, std::optional<std::string> tag,
-              std::string message);
+              const std::string& message);
 void log_line_str(const std::shared_ptr<LogSink>& sink, std::optional<std::string> tag,
                   std::string_view message);
 

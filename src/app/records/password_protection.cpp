@@ -11,12 +11,12 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <fstream>
 #include <memory>
 #include <sstream>
 
 #include "data/base64.h"
+#include "data/errno_text.h"
 
 namespace omra {
 namespace {
@@ -28,8 +28,8 @@ constexpr std::size_t kTagBytes = 16;
 constexpr const char* kSecretFile = "password.key";
 constexpr std::string_view kKdfInfo = "auto-omra accounts.json password v1";
 
-std::string errno_text(const std::string& what) {
-  return what + ": " + std::strerror(errno);
+std::string failed_line(const std::string& what) {
+  return what + ": " + errno_text(errno);
 }
 
 std::string machine_id(const std::filesystem::path& path) {
@@ -61,7 +61,7 @@ constexpr const char* kRefusedSecret = "tệp khoá mật khẩu không dùng đ
 Expected<std::string, std::string> read_secret(const std::filesystem::path& file) {
   // O_NONBLOCK: a FIFO put in its place must not stall the caller.
   const int fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return Unexpected(errno == ELOOP ? kRefusedSecret : errno_text(file.string()));
+  if (fd < 0) return Unexpected(errno == ELOOP ? kRefusedSecret : failed_line(file.string()));
   struct stat st {};
   std::string secret(kSecretBytes + 1, '\0');
   ssize_t n = -1;
@@ -91,7 +91,7 @@ Expected<void, std::string> create_secret(const std::filesystem::path& dir) {
     return std::string("RAND_bytes");
   std::string tmp = (dir / ".password.key.XXXXXX").string();
   const int fd = ::mkstemp(tmp.data());
-  if (fd < 0) return errno_text(dir.string());
+  if (fd < 0) return failed_line(dir.string());
   bool ok = ::fchmod(fd, 0600) == 0 &&
             ::write(fd, secret.data(), secret.size()) == static_cast<ssize_t>(secret.size()) &&
             ::fsync(fd) == 0;
@@ -99,7 +99,7 @@ Expected<void, std::string> create_secret(const std::filesystem::path& dir) {
   Expected<void, std::string> out;
   const std::filesystem::path final_path = dir / kSecretFile;
   if (ok && ::link(tmp.c_str(), final_path.c_str()) != 0 && errno != EEXIST) {
-    out = errno_text(final_path.string());
+    out = failed_line(final_path.string());
     ok = false;
   }
   ::unlink(tmp.c_str());
@@ -169,7 +169,7 @@ std::optional<std::string> decrypt(std::string_view blob, const std::string& key
       EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_TAG, kTagBytes, tag.data()) == 1 &&
       EVP_DecryptFinal_ex(ctx.get(), bytes(out) + len, &fin) == 1;
   if (!ok) return std::nullopt;
-  out.resize(static_cast<std::size_t>(len + fin));
+  out.resize(static_cast<std::size_t>(len) + static_cast<std::size_t>(fin));
   return out;
 }
 
@@ -177,8 +177,9 @@ std::optional<std::string> decrypt(std::string_view blob, const std::string& key
 
 ProtectionKeySource default_key_source() {
   ProtectionKeySource s;
-  const char* xdg = std::getenv("XDG_CONFIG_HOME");
-  const char* home = std::getenv("HOME");
+  // Nothing in the program changes its environment, so reading it from any thread is safe.
+  const char* xdg = std::getenv("XDG_CONFIG_HOME");  // NOLINT(concurrency-mt-unsafe)
+  const char* home = std::getenv("HOME");            // NOLINT(concurrency-mt-unsafe)
   if (xdg && xdg[0] == '/') {
     s.secret_dir = std::filesystem::path(xdg) / "auto-omra";
   } else if (home && home[0] == '/') {

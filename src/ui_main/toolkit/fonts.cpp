@@ -95,8 +95,9 @@ PlusGlyph reserve_plus(ImFontAtlas& atlas, ImFont* font, float size) {
   // A fullwidth form is one em wide; the square sits in its middle. Its height is placed
   // after the build, when the line's ascent is known.
   const float advance = std::round(size);
-  g.rect = atlas.AddCustomRectFontGlyph(font, static_cast<ImWchar>(kFullwidthPlus), g.side, g.side,
-                                        advance, ImVec2(std::floor((advance - g.side) / 2), 0));
+  g.rect = atlas.AddCustomRectFontGlyph(
+      font, static_cast<ImWchar>(kFullwidthPlus), g.side, g.side, advance,
+      ImVec2(std::floor((advance - static_cast<float>(g.side)) / 2), 0));
   return g;
 }
 

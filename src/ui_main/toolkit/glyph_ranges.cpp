@@ -57,7 +57,8 @@ ImVector<ImWchar> build_glyph_ranges(const ImWchar* blocks, std::span<const char
   builder.AddRanges(blocks);
   for (char32_t c : chars) builder.AddChar(static_cast<ImWchar>(c));
   for (std::uint32_t c : more) builder.AddChar(static_cast<ImWchar>(c));
-  for (std::uint32_t c : without) builder.UsedChars[c >> 5] &= ~(ImU32{1} << (c & 31));
+  for (std::uint32_t c : without)
+    builder.UsedChars[static_cast<int>(c >> 5)] &= ~(ImU32{1} << (c & 31));
   ImVector<ImWchar> ranges;
   builder.BuildRanges(&ranges);
   return ranges;
