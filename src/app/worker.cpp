@@ -89,9 +89,13 @@ void auto_worker_loop(WorkerRefs w, std::uint64_t generation) {
   if (w.options.thread_probe) w.options.thread_probe(1);
   for (;;) {
     const PassEnd end = serve(w);
+    bool switched_off = false;
     const bool goes_on = account.worker_starts.with([&](const std::uint64_t& starts) {
       // A failed login ends the run it served, not one a later start began.
-      if (end == PassEnd::kLoginFailed && starts == generation) account.running.store(false);
+      if (end == PassEnd::kLoginFailed && starts == generation) {
+        account.running.store(false);
+        switched_off = true;
+      }
       // Last step: a start that came while this worker was ending is served by it.
       if (account.running.load() && !account.stop_requested.load()) {
         generation = starts;
@@ -101,6 +105,7 @@ void auto_worker_loop(WorkerRefs w, std::uint64_t generation) {
       account.worker_alive.store(false);
       return false;
     });
+    if (switched_off && w.options.switched_off) w.options.switched_off();
     if (!goes_on) return;
   }
 }
@@ -143,10 +148,6 @@ void stop_auto(const std::shared_ptr<LogSink>& log, const std::shared_ptr<Accoun
   if (!stopped) return;
   const std::string tag = account_tag(*account);
   log_line(log, tag, "Đã dừng auto " + tag + ".");
-}
-
-void stop_auto(const AppState& app, const std::shared_ptr<Account>& account) {
-  stop_auto(app.log, account);
 }
 
 }  // namespace omra

@@ -58,17 +58,17 @@ TEST(SelectRow, CopiesTheStoredCredentials) {
   auto app = std::make_unique<AppState>();
   app->log = make_log_sink(-1);
   app->accounts.push_back(test::new_account("an", "s3", "bí mật"));
-  app->add_user = "khác";
-  app->add_password = "gõ vào";
+  app->account_form.add_user = "khác";
+  app->account_form.add_password = "gõ vào";
   select_row(*app, 0);
   EXPECT_EQ(app->selected, 0u);
-  EXPECT_EQ(app->add_user, "an");
-  EXPECT_EQ(app->add_password, "bí mật");
-  EXPECT_EQ(app->add_server, "s3");
+  EXPECT_EQ(app->account_form.add_user, "an");
+  EXPECT_EQ(app->account_form.add_password, "bí mật");
+  EXPECT_EQ(app->account_form.add_server, "s3");
 }
 
 TEST(AccountMenu, FourActionsInOrder) {
-  const auto items = account_menu_items(account_tag("an", "s2"));
+  const auto items = account_menu_items(account_tag(*test::new_account("an", "s2")));
   EXPECT_EQ(items[0].label, "⚙ Cài đặt — an@s2");
   EXPECT_EQ(items[0].action, "settings");
   EXPECT_EQ(items[1].label, "Đăng nhập");
@@ -167,9 +167,9 @@ TEST(SettingsAction, SelectsAndOpensTheEditor) {
   auto app = app_with({{"A", "s1"}, {"B", "s2"}});
   carry_out_account_action(*app, {kActionSettings, 1});
   EXPECT_EQ(app->selected, 1u);
-  EXPECT_EQ(app->settings_account, std::optional<std::size_t>(1));
-  EXPECT_EQ(app->settings_label, std::optional<std::string>("B@s2"));
-  EXPECT_EQ(app->settings_section, "hn");
+  EXPECT_EQ(app->editor.settings_account, std::optional<std::size_t>(1));
+  EXPECT_EQ(app->editor.settings_label, std::optional<std::string>("B@s2"));
+  EXPECT_EQ(app->editor.settings_section, "hn");
 }
 
 TEST(LoginAction, StartsALoginEvenWhenLoggedIn) {

@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
-#include <thread>
+#include <future>
 
+#include "app/worker.h"
 #include "client/endpoints.h"
+#include "data/json_fields.h"
 #include "ui_test_support.h"
 
 namespace omra {
@@ -40,30 +42,49 @@ TEST(StopSelected, OnlyTheSelectedOne) {
   stop_selected(*app);
   EXPECT_TRUE(app->accounts[0]->running.load());
   EXPECT_FALSE(app->accounts[1]->running.load());
-  EXPECT_EQ(running_count(*app), 1u);
+  EXPECT_EQ(update_running_count(*app), 1u);
   app->selected = 5;  // nothing selected: nothing stopped
   stop_selected(*app);
-  EXPECT_EQ(running_count(*app), 1u);
+  EXPECT_EQ(update_running_count(*app), 1u);
   stop_all(*app);
-  EXPECT_EQ(running_count(*app), 0u);
+  EXPECT_EQ(update_running_count(*app), 0u);
 }
 
-// The top bar counts once per change, not every frame: a flag that a worker changes between
-// frames, a removed or an added account are seen at the next count all the same.
+// The top bar counts again only after a change, not every frame: a start, a worker that switches
+// its account off itself, an added or a removed account are each seen at the next count.
 TEST(RunningCount, FollowsEveryChangeBetweenCounts) {
+  test::GameOrigin origin;
+  // The portal refuses "c", once the test lets its login through.
+  std::promise<void> let_go;
+  const std::shared_future<void> gate = let_go.get_future().share();
+  origin.server.script_handler(
+      test::role_path("portal_login"), [&origin, gate](const test::RecordedRequest& r) {
+        if (!r.json || json_string(*r.json, "username") != "c")
+          return origin.server.default_reply("portal_login", r);
+        gate.wait();
+        return test::FakeReply::json(Json{{"message", "Sai mật khẩu"}}, 401);
+      });
   auto app = app_with({{"a", "s1"}, {"b", "s1"}, {"c", "s1"}});
-  EXPECT_EQ(running_count(*app), 0u);
-  app->accounts[0]->running = true;
-  app->accounts[2]->running = true;
-  EXPECT_EQ(running_count(*app), 2u);
-  // From another thread, as a worker whose re-login failed.
-  std::thread([&] { app->accounts[2]->running.store(false); }).join();
-  EXPECT_EQ(running_count(*app), 1u);
+  EXPECT_EQ(update_running_count(*app), 0u);
+  for (const std::size_t i : {0u, 2u}) {
+    app->selected = i;
+    start_selected(*app);
+  }
+  EXPECT_EQ(update_running_count(*app), 2u);
+  // On its worker's thread, as a re-login that failed.
+  let_go.set_value();
+  ASSERT_TRUE(test::wait_until([&] { return !app->accounts[2]->worker_alive.load(); }));
+  EXPECT_EQ(update_running_count(*app), 1u);
   app->accounts.push_back(make_account("d", "", "s1", Json::object()));
   app->accounts.back()->running = true;
-  EXPECT_EQ(running_count(*app), 2u);
+  EXPECT_EQ(update_running_count(*app), 2u);
+  const std::shared_ptr<Account> removed = app->accounts.front();
   app->accounts.erase(app->accounts.begin());
-  EXPECT_EQ(running_count(*app), 1u);
+  EXPECT_EQ(update_running_count(*app), 1u);
+  stop_all(*app);
+  EXPECT_EQ(update_running_count(*app), 0u);
+  stop_auto(app->log, removed);
+  EXPECT_TRUE(test::wait_until([&] { return !removed->worker_alive.load(); }));
 }
 
 TEST(StartAll, StartsThoseNotRunningAndCountsTheList) {
@@ -75,7 +96,7 @@ TEST(StartAll, StartsThoseNotRunningAndCountsTheList) {
   EXPECT_EQ(count_lines_containing(*app, "▶ Bắt đầu auto"), 2u);
   EXPECT_EQ(count_lines_containing(*app, "▶ Bắt đầu auto b@s1"), 0u);
   EXPECT_EQ(count_lines_ending(*app, "] AUTO ALL: đã mở auto song song cho 3 account."), 1u);
-  EXPECT_EQ(running_count(*app), 3u);
+  EXPECT_EQ(update_running_count(*app), 3u);
   stop_all(*app);
 }
 
@@ -84,7 +105,7 @@ TEST(StartSelected, NeedsAValidSelection) {
   auto app = app_with({{"a", "s1"}});
   app->selected = 1;
   start_selected(*app);
-  EXPECT_EQ(running_count(*app), 0u);
+  EXPECT_EQ(update_running_count(*app), 0u);
   app->selected = 0;
   start_selected(*app);
   start_selected(*app);  // twice: one start line
@@ -106,7 +127,7 @@ TEST(AutoStart, FiresOncePerRun) {
   app->auto_on_open = true;
   auto_start_step(*app);
   EXPECT_EQ(count_lines_containing(*app, "▶ Bắt đầu auto"), 2u);
-  EXPECT_EQ(running_count(*app), 0u);
+  EXPECT_EQ(update_running_count(*app), 0u);
 }
 
 TEST(AutoStart, OffAtStartThenTicked) {
@@ -114,10 +135,10 @@ TEST(AutoStart, OffAtStartThenTicked) {
   auto app = app_with({{"a", "s1"}});
   auto_start_step(*app);
   EXPECT_FALSE(app->auto_started);
-  EXPECT_EQ(running_count(*app), 0u);
+  EXPECT_EQ(update_running_count(*app), 0u);
   app->auto_on_open = true;
   auto_start_step(*app);
-  EXPECT_EQ(running_count(*app), 1u);
+  EXPECT_EQ(update_running_count(*app), 1u);
   stop_all(*app);
 }
 

@@ -7,8 +7,6 @@
 namespace omra {
 namespace {
 
-std::atomic<std::uint64_t> g_running_flag_changes{0};
-
 void stop_keep_alive(const std::shared_ptr<Client>& client) {
   if (client) client->keepalive_stop->store(true);
 }
@@ -23,16 +21,6 @@ Account::Account(std::string user_, std::string password_, std::string server_, 
       protected_password(std::move(protected_password_)),
       password_unreadable(password_unreadable_),
       cfg(std::move(cfg_)) {}
-
-bool RunningFlag::exchange(bool on) {
-  const bool was = on_.exchange(on);
-  if (was != on) g_running_flag_changes.fetch_add(1);
-  return was;
-}
-
-std::uint64_t running_flag_changes() {
-  return g_running_flag_changes.load();
-}
 
 std::shared_ptr<Account> make_account(std::string user, std::string password, std::string server,
                                       Json cfg, std::string protected_password,

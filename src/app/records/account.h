@@ -45,27 +45,6 @@ struct AccountSession {
   SessionStamp stamp;
 };
 
-// The running flag of an account: an atomic boolean whose every change also counts in one
-// process-wide tally, so the window can tell without reading thousands of accounts each frame
-// whether their number of running ones may have changed.
-class RunningFlag {
- public:
-  bool load() const { return on_.load(); }
-  void store(bool on) { (void)exchange(on); }
-  RunningFlag& operator=(bool on) {
-    store(on);
-    return *this;
-  }
-  // Returns the previous value.
-  bool exchange(bool on);
-
- private:
-  std::atomic<bool> on_{false};
-};
-
-// Grows with every change of any account's running flag.
-std::uint64_t running_flag_changes();
-
 struct Account {
   Account(std::string user, std::string password, std::string server, Json cfg,
           std::string protected_password = {}, bool password_unreadable = false);
@@ -89,7 +68,7 @@ struct Account {
 
   // Rounds started since the account was loaded.
   std::atomic<std::uint64_t> round_counter{0};
-  RunningFlag running;
+  std::atomic<bool> running{false};
   std::atomic<bool> stop_requested{false};
   // Set by the automation worker for as long as its thread lives, so that at most one worker
   // per account is ever alive.
@@ -126,7 +105,8 @@ std::shared_ptr<Account> make_account(std::string user, std::string password, st
                                       Json cfg, std::string protected_password = {},
                                       bool password_unreadable = false);
 
-// "user@server", the account's name in the log, the log filter and the settings window.
+// "user@server", the account's name in the log, the log filter, the settings editor and the
+// chat link.
 std::string account_tag(const Account& account);
 
 // A copy of the session as it is now: client, context, player, generation and stamp together.
