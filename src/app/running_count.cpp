@@ -19,8 +19,8 @@ std::size_t RunningCount::update(const std::vector<std::shared_ptr<Account>>& ac
   // next update count again.
   const std::uint64_t changes = changes_->load();
   if (counted_changes_ != changes || counted_accounts_ != accounts.size()) {
-    running_ = static_cast<std::size_t>(std::count_if(
-        accounts.begin(), accounts.end(), [](const auto& a) { return a->running.load(); }));
+    running_ = static_cast<std::size_t>(std::count_if(accounts.begin(), accounts.end(),
+                                                      [](const auto& a) { return a->running(); }));
     counted_changes_ = changes;
     counted_accounts_ = accounts.size();
   }

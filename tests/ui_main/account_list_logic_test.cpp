@@ -114,11 +114,11 @@ TEST(RemoveAccount, OnlyAccountLeavesNoSelection) {
 TEST(RemoveAccount, RunningAccountIsStoppedFirst) {
   auto app = app_with({{"A", "s1"}});
   const std::shared_ptr<Account> a = app->accounts[0];
-  a->running = true;  // as if its worker were in a round
+  ASSERT_TRUE(a->start_run());  // as if its worker were in a round
   const std::uint64_t generation = session_generation(*a);
   carry_out_account_action(*app, {kActionRemove, 0});
-  EXPECT_FALSE(a->running.load());
-  EXPECT_TRUE(a->stop_requested.load());
+  EXPECT_FALSE(a->running());
+  EXPECT_TRUE(a->stop_requested());
   EXPECT_GT(session_generation(*a), generation);  // no late login stores into it
   const auto lines = test::log_lines(*app);
   ASSERT_EQ(lines.size(), 2u);
@@ -140,11 +140,11 @@ TEST(RemoveAccount, StopsTheKeepAliveButDoesNotLogOut) {
 TEST(LogoutAccount, WithoutClientStillStopsAndClears) {
   auto app = app_with({{"A", "s2"}});
   const std::shared_ptr<Account> a = app->accounts[0];
-  a->running = true;
+  ASSERT_TRUE(a->start_run());
   test::put_player(*a, std::make_shared<const Json>(Json{{"name", "x"}}));
   a->status.set("Đã đăng nhập");
   carry_out_account_action(*app, {kActionLogout, 0});
-  EXPECT_FALSE(a->running.load());
+  EXPECT_FALSE(a->running());
   EXPECT_EQ(account_player(*a), nullptr);
   EXPECT_EQ(a->status.get(), "Chưa đăng nhập");
   EXPECT_EQ(count_lines_ending(*app, "[A@s2] Đã đăng xuất A@s2."), 1u);

@@ -37,11 +37,11 @@ TEST(StopAll, LogsAlsoWithoutAccounts) {
 
 TEST(StopSelected, OnlyTheSelectedOne) {
   auto app = app_with({{"a", "s1"}, {"b", "s1"}});
-  for (auto& a : app->accounts) a->running = true;
+  for (auto& a : app->accounts) ASSERT_TRUE(a->start_run());
   app->selected = 1;
   stop_selected(*app);
-  EXPECT_TRUE(app->accounts[0]->running.load());
-  EXPECT_FALSE(app->accounts[1]->running.load());
+  EXPECT_TRUE(app->accounts[0]->running());
+  EXPECT_FALSE(app->accounts[1]->running());
   EXPECT_EQ(update_running_count(*app), 1u);
   app->selected = 5;  // nothing selected: nothing stopped
   stop_selected(*app);
@@ -73,10 +73,10 @@ TEST(RunningCount, FollowsEveryChangeBetweenCounts) {
   EXPECT_EQ(update_running_count(*app), 2u);
   // On its worker's thread, as a re-login that failed.
   let_go.set_value();
-  ASSERT_TRUE(test::wait_until([&] { return !app->accounts[2]->worker_alive.load(); }));
+  ASSERT_TRUE(test::wait_until([&] { return !app->accounts[2]->worker_alive(); }));
   EXPECT_EQ(update_running_count(*app), 1u);
   app->accounts.push_back(make_account("d", "", "s1", Json::object()));
-  app->accounts.back()->running = true;
+  ASSERT_TRUE(app->accounts.back()->start_run());
   EXPECT_EQ(update_running_count(*app), 2u);
   const std::shared_ptr<Account> removed = app->accounts.front();
   app->accounts.erase(app->accounts.begin());
@@ -84,14 +84,14 @@ TEST(RunningCount, FollowsEveryChangeBetweenCounts) {
   stop_all(*app);
   EXPECT_EQ(update_running_count(*app), 0u);
   stop_auto(app->log, removed);
-  EXPECT_TRUE(test::wait_until([&] { return !removed->worker_alive.load(); }));
+  EXPECT_TRUE(test::wait_until([&] { return !removed->worker_alive(); }));
 }
 
 TEST(StartAll, StartsThoseNotRunningAndCountsTheList) {
   test::GameOrigin origin;
   auto app = app_with({{"a", "s1"}, {"b", "s1"}, {"c", "s1"}});
   app->loop_min->set(0);
-  app->accounts[1]->running = true;  // already running: left as it is
+  ASSERT_TRUE(app->accounts[1]->start_run());  // already running: left as it is
   start_all(*app);
   EXPECT_EQ(count_lines_containing(*app, "▶ Bắt đầu auto"), 2u);
   EXPECT_EQ(count_lines_containing(*app, "▶ Bắt đầu auto b@s1"), 0u);

@@ -22,6 +22,42 @@ Account::Account(std::string user_, std::string password_, std::string server_, 
       password_unreadable(password_unreadable_),
       cfg(std::move(cfg_)) {}
 
+std::optional<AutoRun> Account::start_run() {
+  return worker_runs_.with([&](std::uint64_t& runs) -> std::optional<AutoRun> {
+    if (running_.exchange(true)) return std::nullopt;
+    stop_requested_.store(false);
+    return AutoRun{++runs, !worker_alive_.exchange(true)};
+  });
+}
+
+bool Account::request_stop() {
+  return worker_runs_.with([&](const std::uint64_t&) {
+    if (!running_.load()) return false;
+    stop_requested_.store(true);
+    running_.store(false);
+    return true;
+  });
+}
+
+AfterPass Account::finish_pass(bool login_failed, std::uint64_t& run,
+                               const std::function<void()>& on_end) {
+  return worker_runs_.with([&](const std::uint64_t& runs) {
+    bool switched_off = false;
+    if (login_failed && runs == run) {
+      running_.store(false);
+      switched_off = true;
+    }
+    // A start that came while the worker was ending is served by it.
+    if (running_.load() && !stop_requested_.load()) {
+      run = runs;
+      return AfterPass::kGoOn;
+    }
+    if (on_end) on_end();
+    worker_alive_.store(false);
+    return switched_off ? AfterPass::kEndSwitchedOff : AfterPass::kEnd;
+  });
+}
+
 std::shared_ptr<Account> make_account(std::string user, std::string password, std::string server,
                                       Json cfg, std::string protected_password,
                                       bool password_unreadable) {

@@ -11,6 +11,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -45,6 +46,23 @@ struct AccountSession {
   SessionStamp stamp;
 };
 
+// A run of automation that Account::start_run switched on.
+struct AutoRun {
+  // The run's number; a worker serves the newest.
+  std::uint64_t number = 0;
+  // No worker is alive: the caller starts one for the run. Otherwise the one alive (ending
+  // after a stop) takes the run over.
+  bool spawn_worker = false;
+};
+
+// What a worker does after a pass of rounds.
+enum class AfterPass {
+  kGoOn,
+  kEnd,
+  // Ends after its failed login switched automation off.
+  kEndSwitchedOff,
+};
+
 struct Account {
   Account(std::string user, std::string password, std::string server, Json cfg,
           std::string protected_password = {}, bool password_unreadable = false);
@@ -68,15 +86,6 @@ struct Account {
 
   // Rounds started since the account was loaded.
   std::atomic<std::uint64_t> round_counter{0};
-  std::atomic<bool> running{false};
-  std::atomic<bool> stop_requested{false};
-  // Set by the automation worker for as long as its thread lives, so that at most one worker
-  // per account is ever alive.
-  std::atomic<bool> worker_alive{false};
-  // The starts that switched automation on; a worker serves the newest. Start, stop and the
-  // worker's last step decide under this lock, so a start can never fall between the worker's
-  // "I am ending" and its thread's end.
-  Guarded<std::uint64_t> worker_starts;
   // Set while the window's player refresh of this account is in flight: one at a time, so an
   // older reply never lands after a newer one.
   std::atomic<bool> player_refresh_in_flight{false};
@@ -88,7 +97,34 @@ struct Account {
     return session_.with([&](const AccountSession& s) { return std::forward<F>(f)(s); });
   }
 
+  // Automation: switched on by a start, off by a stop or by its worker after a failed login.
+  bool running() const { return running_.load(); }
+  // The last stop has asked the worker to end after its round or within one pause.
+  bool stop_requested() const { return stop_requested_.load(); }
+  // A worker thread serves the account, or is still ending after a stop.
+  bool worker_alive() const { return worker_alive_.load(); }
+
+  // A start: switches automation on unless it is on already (then nothing). The new run, and
+  // whether the caller is to start its worker.
+  std::optional<AutoRun> start_run();
+  // A stop: switches automation off and asks the worker to stop. False when it was off.
+  bool request_stop();
+  // The worker's last step after a pass of `run`'s rounds. A failed login switches off that
+  // run, not one a later start began. A run still on and no stop asked: the worker goes on
+  // with the newest run, whose number `run` becomes. Otherwise the account has no worker alive
+  // any more; `on_end` runs just before that, under the same lock.
+  AfterPass finish_pass(bool login_failed, std::uint64_t& run, const std::function<void()>& on_end);
+
  private:
+  // Changed only by the three operations above, together under worker_runs_'s lock, so that
+  // at most one worker per account is ever alive and a start can never fall between the
+  // worker's "I am ending" and its thread's end.
+  std::atomic<bool> running_{false};
+  std::atomic<bool> stop_requested_{false};
+  std::atomic<bool> worker_alive_{false};
+  // The starts that switched automation on; a worker serves the newest.
+  Guarded<std::uint64_t> worker_runs_;
+
   // Changed only through the session functions below, which keep its rules.
   Guarded<AccountSession> session_;
 
@@ -100,7 +136,7 @@ struct Account {
   friend void advance_session_generation(Account& account);
 };
 
-// A new record: status "Chưa đăng nhập", no player, no session, counter 0, flags clear.
+// A new record: status "Chưa đăng nhập", no player, no session, counter 0, automation off.
 std::shared_ptr<Account> make_account(std::string user, std::string password, std::string server,
                                       Json cfg, std::string protected_password = {},
                                       bool password_unreadable = false);
