@@ -73,8 +73,9 @@ TEST(RunningCount, FollowsEveryChangeBetweenCounts) {
   EXPECT_EQ(update_running_count(*app), 2u);
   // On its worker's thread, as a re-login that failed.
   let_go.set_value();
+  // The worker tells the count after it has ended: a later count sees it.
+  EXPECT_TRUE(test::wait_until([&] { return update_running_count(*app) == 1u; }));
   ASSERT_TRUE(test::wait_until([&] { return !app->accounts[2]->worker_alive(); }));
-  EXPECT_EQ(update_running_count(*app), 1u);
   app->accounts.push_back(make_account("d", "", "s1", Json::object()));
   ASSERT_TRUE(app->accounts.back()->start_run());
   EXPECT_EQ(update_running_count(*app), 2u);
