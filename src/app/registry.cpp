@@ -1,11 +1,13 @@
 #include "app/registry.h"
 
 #include <string>
+#include <utility>
 
 #include "app/app_state.h"
 #include "app/overview_refresh.h"
 #include "app/records/account.h"
 #include "app/records/settings_defaults.h"
+#include "app/worker.h"
 #include "data/detached_thread.h"
 
 namespace omra {
@@ -21,25 +23,25 @@ std::size_t add_account(AppState& app, std::string_view user, std::string_view p
 }
 
 void open_account_settings(AppState& app, std::size_t index) {
-  app.settings_account = index;
-  app.settings_section = "hn";
+  app.editor.open(index);
   if (index >= app.accounts.size()) return;
   const std::shared_ptr<Account>& account = app.accounts[index];
-  Json cfg = clone_account_cfg(*account);
-  const std::string tag = account_tag(*account);
-  // Only text: a number here is no training or sell list.
-  const auto text_of = [&](const char* key) {
-    const Json& v = json_member(cfg, key);
-    return v.is_string() ? v.get<std::string>() : std::string();
-  };
-  app.troops_text = text_of("troops");
-  app.sell_text = text_of("sell");
-  app.settings_draft = SettingsDraft{tag, cfg, std::move(cfg)};
-  app.edit_texts.clear();
-  app.settings_label = tag;
+  app.editor.load(account_tag(*account), clone_account_cfg(*account));
   if (account_has_client(*account)) {
     start_detached_or_abort([account] { refresh_overview_job(account); });
   }
+}
+
+void start_auto(AppState& app, const std::shared_ptr<Account>& account) {
+  WorkerOptions options;
+  options.switched_off = app.running_count.change_notifier();
+  start_auto(app.log, app.loop_min, account, app.round_plan, std::move(options));
+  app.running_count.note_change();
+}
+
+void stop_auto(AppState& app, const std::shared_ptr<Account>& account) {
+  stop_auto(app.log, account);
+  app.running_count.note_change();
 }
 
 }  // namespace omra

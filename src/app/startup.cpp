@@ -41,30 +41,30 @@ std::unique_ptr<AppState> build_app_state(const AccountsStore& store) {
 }
 
 void prefill_forms(AppState& app) {
-  app.add_user.clear();
-  app.add_password.clear();
-  app.add_server = "s1";
-  app.reg_name.clear();
-  app.reg_gender = kDefaultLordGender;
-  app.reg_profession = kDefaultLordProfession;
-  app.reg_area = kDefaultLordRegion;
+  AccountForm& form = app.account_form;
+  RegistrationForm& reg = app.registration;
+  form = AccountForm{};
+  reg.reg_name.clear();
+  reg.reg_gender = kDefaultLordGender;
+  reg.reg_profession = kDefaultLordProfession;
+  reg.reg_area = kDefaultLordRegion;
   if (!app.accounts.empty()) {
     const Account& first = *app.accounts.front();
-    app.add_user = first.user;
-    app.add_password = first.password;
-    app.add_server = first.server;
+    form.add_user = first.user;
+    form.add_password = first.password;
+    form.add_server = first.server;
     first.cfg.with([&](const Json& cfg) {
       const Json& choices = json_member(cfg, "tao_nv");
       if (!choices.is_object() || choices.empty()) return;
-      app.reg_name = json_string(choices, "ten");
-      app.reg_gender = json_i64(choices, "gioi_tinh");
-      app.reg_profession = json_i64(choices, "nghe");
-      app.reg_area = json_i64(choices, "vung");
+      reg.reg_name = json_string(choices, "ten");
+      reg.reg_gender = json_i64(choices, "gioi_tinh");
+      reg.reg_profession = json_i64(choices, "nghe");
+      reg.reg_area = json_i64(choices, "vung");
     });
   }
-  app.reg_user = app.add_user;
-  app.reg_password = app.add_password;
-  app.reg_server = app.add_server;
+  reg.reg_user = form.add_user;
+  reg.reg_password = form.add_password;
+  reg.reg_server = form.add_server;
 }
 
 }  // namespace omra

@@ -1,6 +1,8 @@
 #include "app/worker.h"
 
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -29,7 +31,7 @@ struct WorkerRefs {
 };
 
 bool stop_requested(const Account& account) {
-  return account.stop_requested.load();
+  return account.stop_requested();
 }
 
 // One sleep to the end of the interval, which a stop request ends at once: an account that
@@ -40,7 +42,7 @@ void wait_round_interval(const WorkerRefs& w) {
   const std::int64_t pauses = sat_mul(units, w.options.pauses_per_unit);
   const std::chrono::milliseconds length(sat_mul(pauses, w.options.pause.count()));
   release_unused_stack();
-  (void)w.account->stop_requested.wait_for(length);
+  (void)w.account->wait_for_stop(length);
 }
 
 void refresh_player(const WorkerRefs& w) {
@@ -88,21 +90,15 @@ PassEnd serve(const WorkerRefs& w) {
 void auto_worker_loop(WorkerRefs w, std::uint64_t generation) {
   Account& account = *w.account;
   if (w.options.thread_probe) w.options.thread_probe(1);
+  const std::function<void()> on_end = [&w] {
+    if (w.options.thread_probe) w.options.thread_probe(-1);
+  };
   for (;;) {
     const PassEnd end = serve(w);
-    const bool goes_on = account.worker_starts.with([&](const std::uint64_t& starts) {
-      // A failed login ends the run it served, not one a later start began.
-      if (end == PassEnd::kLoginFailed && starts == generation) account.running.store(false);
-      // Last step: a start that came while this worker was ending is served by it.
-      if (account.running.load() && !account.stop_requested.load()) {
-        generation = starts;
-        return true;
-      }
-      if (w.options.thread_probe) w.options.thread_probe(-1);
-      account.worker_alive.store(false);
-      return false;
-    });
-    if (!goes_on) return;
+    const AfterPass next = account.finish_pass(end == PassEnd::kLoginFailed, generation, on_end);
+    if (next == AfterPass::kGoOn) continue;
+    if (next == AfterPass::kEndSwitchedOff && w.options.switched_off) w.options.switched_off();
+    return;
   }
 }
 
@@ -118,36 +114,18 @@ void spawn_worker(WorkerRefs refs, std::uint64_t generation) {
 void start_auto(const std::shared_ptr<LogSink>& log, const std::shared_ptr<RoundInterval>& loop_min,
                 const std::shared_ptr<Account>& account, const RoundPlan& plan,
                 WorkerOptions options) {
-  std::uint64_t generation = 0;
-  bool spawn = false;
-  const bool started = account->worker_starts.with([&](std::uint64_t& starts) {
-    if (account->running.exchange(true)) return false;
-    account->stop_requested.store(false);
-    generation = ++starts;
-    // A worker still alive (finishing after a stop) takes this run over.
-    spawn = !account->worker_alive.exchange(true);
-    return true;
-  });
-  if (!started) return;
+  const std::optional<AutoRun> run = account->start_run();
+  if (!run) return;
   const std::string tag = account_tag(*account);
   log_line(log, tag, "▶ Bắt đầu auto " + tag + " (chạy song song, không chờ acc khác).");
-  if (spawn) spawn_worker(WorkerRefs{account, log, loop_min, plan, std::move(options)}, generation);
+  if (run->spawn_worker)
+    spawn_worker(WorkerRefs{account, log, loop_min, plan, std::move(options)}, run->number);
 }
 
 void stop_auto(const std::shared_ptr<LogSink>& log, const std::shared_ptr<Account>& account) {
-  const bool stopped = account->worker_starts.with([&](const std::uint64_t&) {
-    if (!account->running.load()) return false;
-    account->stop_requested.store(true);
-    account->running.store(false);
-    return true;
-  });
-  if (!stopped) return;
+  if (!account->request_stop()) return;
   const std::string tag = account_tag(*account);
   log_line(log, tag, "Đã dừng auto " + tag + ".");
-}
-
-void stop_auto(const AppState& app, const std::shared_ptr<Account>& account) {
-  stop_auto(app.log, account);
 }
 
 }  // namespace omra

@@ -25,6 +25,9 @@ struct WorkerOptions {
   // Told +1 when a worker thread begins serving and -1 when it has given up serving, so tests
   // can count the live workers of an account.
   std::function<void(int)> thread_probe;
+  // Told when the worker has switched automation off itself (its login failed), so that the
+  // window's count of running accounts follows.
+  std::function<void()> switched_off;
 };
 
 // Switches automation on and starts the account's worker, unless it is already on. A start while
@@ -35,7 +38,6 @@ void start_auto(const std::shared_ptr<LogSink>& log, const std::shared_ptr<Round
                 WorkerOptions options = {});
 
 // Asks the worker to stop after its round, or at once during its wait.
-void stop_auto(const AppState& app, const std::shared_ptr<Account>& account);
 void stop_auto(const std::shared_ptr<LogSink>& log, const std::shared_ptr<Account>& account);
 
 }  // namespace omra

@@ -78,9 +78,9 @@ void section_toggles_ui(const SectionCard& card, Json& working) {
 
 }  // namespace
 
-void settings_body_ui(AppState& app, Json& working, const GeneralChoices& generals,
+void settings_body_ui(SettingsEditor& editor, Json& working, const GeneralChoices& generals,
                       const Json* player, const SettingsData& data) {
-  const std::string section = app.settings_section;
+  const std::string section = editor.settings_section;
   if (section == kCollectSection) {
     pha1_card_ui(working);
     return;
@@ -88,7 +88,7 @@ void settings_body_ui(AppState& app, Json& working, const GeneralChoices& genera
   for (const Json& task : find_by_nhom(data.tasks, section)) {
     settings_ui::begin_card();
     task_card_ui(working, json_string(task, "ma"), task, generals,
-                 {app.edit_texts, app.building_add_choice}, data);
+                 {editor.edit_texts, editor.building_add_choice}, data);
     settings_ui::end_card();
     ui::space(6);
   }
@@ -100,7 +100,7 @@ void settings_body_ui(AppState& app, Json& working, const GeneralChoices& genera
     if (card.heading == kSellCardHeading) {
       ui::space(4);
       settings_ui::settings_row(
-          body_text::kSell, [&] { text_field_ui("##sell", app.sell_text, "sell", working); },
+          body_text::kSell, [&] { text_field_ui("##sell", editor.sell_text, "sell", working); },
           body_text::kSellHint);
     }
     settings_ui::end_card();
@@ -110,7 +110,8 @@ void settings_body_ui(AppState& app, Json& working, const GeneralChoices& genera
     settings_ui::begin_card();
     settings_ui::card_heading(body_text::kTroopsHeading);
     settings_ui::settings_row(
-        body_text::kTroops, [&] { text_field_ui("##troops", app.troops_text, "troops", working); },
+        body_text::kTroops,
+        [&] { text_field_ui("##troops", editor.troops_text, "troops", working); },
         body_text::kTroopsHint);
     settings_ui::end_card();
     ui::space(6);

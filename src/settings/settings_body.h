@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/app_state.h"
+#include "app/settings_editor.h"
 #include "data/json.h"
 #include "engine/switches.h"
 #include "settings/choices.h"
@@ -87,7 +87,7 @@ std::vector<Json> find_by_nhom(const Json::array_t& viec, std::string_view secti
 
 // Drawing.
 
-void settings_body_ui(AppState& app, Json& working, const GeneralChoices& generals,
+void settings_body_ui(SettingsEditor& editor, Json& working, const GeneralChoices& generals,
                       const Json* player, const SettingsData& data);
 
 }  // namespace omra

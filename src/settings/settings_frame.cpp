@@ -32,13 +32,13 @@ void settings_buttons_ui(bool& save, bool& close) {
   if (ImGui::Button(section_text::kClose.data())) close = true;
 }
 
-void settings_window_ui(AppState& app, Json& working, const GeneralChoices& generals,
+void settings_window_ui(SettingsEditor& editor, Json& working, const GeneralChoices& generals,
                         const Json* player, bool& save, bool& close, const SettingsData& data) {
-  settings_sections_ui(data.groups, app.settings_section);
+  settings_sections_ui(data.groups, editor.settings_section);
   ImGui::Separator();
   const float height = std::max(ImGui::GetContentRegionAvail().y - 44.0f, 1.0f);
   if (ImGui::BeginChild("##settings_body", ImVec2(0, height)))
-    settings_body_ui(app, working, generals, player, data);
+    settings_body_ui(editor, working, generals, player, data);
   ImGui::EndChild();
   ImGui::Separator();
   settings_buttons_ui(save, close);

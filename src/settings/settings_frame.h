@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/app_state.h"
+#include "app/settings_editor.h"
 #include "data/json.h"
 #include "settings/choices.h"
 #include "settings/settings_data.h"
@@ -14,7 +14,6 @@
 namespace omra {
 
 inline constexpr std::string_view kCollectSection = "thu_thap";
-inline constexpr std::string_view kOpenSection = "hn";
 
 namespace section_text {
 inline constexpr std::string_view kCollectButton = "{} Thu Thập";
@@ -36,7 +35,7 @@ std::string collect_button_text();
 // Drawing.
 
 // The window's whole content.
-void settings_window_ui(AppState& app, Json& working, const GeneralChoices& generals,
+void settings_window_ui(SettingsEditor& editor, Json& working, const GeneralChoices& generals,
                         const Json* player, bool& save, bool& close, const SettingsData& data);
 // The section buttons: the game data's groups, then "Thu Thập".
 void settings_sections_ui(const Json::array_t& groups, std::string& section);

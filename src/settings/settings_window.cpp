@@ -20,7 +20,7 @@ namespace {
 constexpr float kWindowWidth = 980;
 constexpr float kWindowHeight = 620;
 
-void show_window(AppState& app, const std::string& tag, Json& working,
+void show_window(SettingsEditor& editor, const std::string& tag, Json& working,
                  const GeneralChoices& generals, const Json* player, bool& save, bool& close,
                  const SettingsData& data) {
   // The title shows the account; the fixed part after "###" keeps one window identity.
@@ -29,7 +29,7 @@ void show_window(AppState& app, const std::string& tag, Json& working,
   ui::place_inside_main_window(title.c_str(), ImVec2(kWindowWidth, kWindowHeight));
   bool open = true;
   if (ImGui::Begin(title.c_str(), &open, ImGuiWindowFlags_NoCollapse))
-    settings_window_ui(app, working, generals, player, save, close, data);
+    settings_window_ui(editor, working, generals, player, save, close, data);
   ImGui::End();
   if (!open) close = true;
 }
@@ -37,37 +37,39 @@ void show_window(AppState& app, const std::string& tag, Json& working,
 }  // namespace
 
 void settings_window_step(AppState& app, const SettingsData& data, const SettingsHooks& hooks) {
-  if (!app.settings_account || *app.settings_account >= app.accounts.size()) return;
-  const std::size_t index = *app.settings_account;
+  SettingsEditor& editor = app.editor;
+  if (!editor.settings_account || *editor.settings_account >= app.accounts.size()) return;
+  const std::size_t index = *editor.settings_account;
   const std::shared_ptr<Account> account = app.accounts[index];
   const std::string tag = account_tag(*account);
 
-  if (!app.settings_label || *app.settings_label != tag) hooks.open_account_settings(app, index);
-  if (!app.settings_draft || app.settings_draft->tag != tag) {
+  if (!editor.settings_label || *editor.settings_label != tag)
+    hooks.open_account_settings(app, index);
+  if (!editor.settings_draft || editor.settings_draft->tag != tag) {
     Json cfg = clone_account_cfg(*account);
-    app.settings_draft = SettingsDraft{tag, cfg, std::move(cfg)};
+    editor.settings_draft = SettingsDraft{tag, cfg, std::move(cfg)};
   }
 
-  Json working = app.settings_draft->working;
+  Json working = editor.settings_draft->working;
   const JsonPtr player = account_player(*account);
   const GeneralChoices generals = general_choices(working, player.get(), data.builtin_generals);
 
   bool save = false;
   bool close = false;
-  show_window(app, tag, working, generals, player.get(), save, close, data);
+  show_window(editor, tag, working, generals, player.get(), save, close, data);
 
-  if (app.settings_draft) app.settings_draft->working = working;
+  if (editor.settings_draft) editor.settings_draft->working = working;
   if (save) {
     // The lists the game sent since the window loaded stay unless the editors changed them;
     // the window then shows what was stored.
-    const Json& loaded = app.settings_draft ? app.settings_draft->loaded : working;
+    const Json& loaded = editor.settings_draft ? editor.settings_draft->loaded : working;
     working = account->cfg.edit([&](Json& cfg) {
       cfg = settings_to_save(working, loaded, cfg);
       return cfg;
     });
-    if (app.settings_draft) {
-      app.settings_draft->working = working;
-      app.settings_draft->loaded = working;
+    if (editor.settings_draft) {
+      editor.settings_draft->working = working;
+      editor.settings_draft->loaded = working;
     }
     // A failed save has logged its own line.
     if (hooks.save_accounts(app))
@@ -76,9 +78,7 @@ void settings_window_step(AppState& app, const SettingsData& data, const Setting
   if (close) {
     if (settings_edited(working, clone_account_cfg(*account)))
       log_line(app.log, tag, fill_template(settings_text::kDiscarded, {tag}));
-    app.settings_account.reset();
-    app.settings_label.reset();
-    app.settings_draft.reset();
+    editor.close();
   }
 }
 

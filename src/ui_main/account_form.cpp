@@ -3,11 +3,8 @@
 #include "ui_main/account_form.h"
 
 #include <imgui.h>
-#include <imgui_stdlib.h>
 
-#include <algorithm>
-
-#include "ui_main/server_table.h"
+#include "ui_main/account_fields.h"
 #include "ui_main/texts.h"
 #include "ui_main/toolkit/widgets.h"
 
@@ -21,25 +18,12 @@ constexpr float kGridSpacing = 6.0f;
 
 void account_form_ui(AppState& app) {
   ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(kGridSpacing, kGridSpacing));
-  const float column = std::max({ImGui::CalcTextSize(text::kUser.data()).x,
-                                 ImGui::CalcTextSize(text::kPassword.data()).x,
-                                 ImGui::CalcTextSize(text::kServer.data()).x}) +
-                       kGridSpacing + ImGui::GetStyle().WindowPadding.x;
-
+  const float column =
+      account_fields_label_width() + kGridSpacing + ImGui::GetStyle().WindowPadding.x;
+  AccountForm& form = app.account_form;
   // Enter in either field presses "Đăng nhập".
-  bool enter = false;
-  ui::form_label(text::kUser, column);
-  ImGui::SetNextItemWidth(kFieldWidth);
-  enter |= ImGui::InputText("##add_user", &app.add_user, ImGuiInputTextFlags_EnterReturnsTrue);
-
-  ui::form_label(text::kPassword, column);
-  ImGui::SetNextItemWidth(kFieldWidth);
-  enter |= ImGui::InputText("##add_password", &app.add_password,
-                            ImGuiInputTextFlags_Password | ImGuiInputTextFlags_EnterReturnsTrue);
-
-  ui::form_label(text::kServer, column);
-  ui::combo_box("##add_server", server_label(app.add_server), kFieldWidth,
-                [&] { server_options_ui(app.add_server); });
+  const bool enter = account_fields_ui("add", {form.add_user, form.add_password, form.add_server},
+                                       column, kFieldWidth);
   ImGui::PopStyleVar();
   if (enter) press_form_login(app);
 }

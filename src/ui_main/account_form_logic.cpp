@@ -9,18 +9,21 @@
 namespace omra {
 
 bool press_form_login(AppState& app) {
-  if (app.add_user.empty()) return false;
-  const std::size_t i = add_account(app, app.add_user, app.add_password, app.add_server);
+  const AccountForm& form = app.account_form;
+  if (form.add_user.empty()) return false;
+  const std::size_t i = add_account(app, form.add_user, form.add_password, form.add_server);
   app.selected = i;
   spawn_login(app.log, app.accounts[i]);
   return true;
 }
 
 void press_form_register(AppState& app) {
-  app.reg_user = app.add_user;
-  app.reg_password = app.add_password;
-  app.reg_server = app.add_server;
-  app.register_open = true;
+  const AccountForm& form = app.account_form;
+  RegistrationForm& reg = app.registration;
+  reg.reg_user = form.add_user;
+  reg.reg_password = form.add_password;
+  reg.reg_server = form.add_server;
+  reg.register_open = true;
 }
 
 }  // namespace omra

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "app/records/account.h"
 #include "data/unicode_text.h"
 #include "ui_main/texts.h"
 #include "ui_main/toolkit/fonts.h"
@@ -43,7 +44,7 @@ void account_list_ui(AppState& app, std::optional<PendingAction>& pending) {
     // Rows are told apart by position: the file may list the same account twice.
     ImGui::PushID(static_cast<int>(i));
 
-    const std::string tag = account_tag(row.user, row.server);
+    const std::string tag = account_tag(*app.accounts[i]);
     const bool clicked = ui::selectable_cell(
         display_text(row.user), app.selected == i, ImVec2(kUserWidth, kRowHeight), row.user_colour,
         ui_fonts().strong, fill_template(text::kRowHoverWithTag, {tag, text::kRowHover}));

@@ -48,14 +48,11 @@ struct MenuItem {
   std::string_view action;
 };
 
-// The row menu's buttons, top to bottom, for the account tag "user@server".
+// The row menu's buttons, top to bottom, for the account's tag (account_tag).
 std::array<MenuItem, 4> account_menu_items(std::string_view tag);
 
 // Carries out the menu's choice of this frame; the list has not changed since it was drawn.
 void carry_out_account_action(AppState& app, const PendingAction& action);
-
-// "{}@{}": the name of an account in the log, the filter and the menu.
-std::string account_tag(std::string_view user, std::string_view server);
 
 // Drawing. The list reads and draws only the rows in view of its scroll area.
 void account_list_header_ui();

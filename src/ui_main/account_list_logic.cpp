@@ -6,7 +6,6 @@
 #include "app/records/account.h"
 #include "app/records/log.h"
 #include "app/registry.h"
-#include "app/worker.h"
 #include "client/client.h"
 #include "client/login.h"
 #include "data/detached_thread.h"
@@ -17,7 +16,7 @@ namespace omra {
 namespace {
 
 void log_out(AppState& app, const std::shared_ptr<Account>& account) {
-  stop_auto(app.log, account);
+  stop_auto(app, account);
   AccountSession session = take_session(*account);
   if (session.client) {
     start_detached_or_abort([client = std::move(session.client)] { logout_job(client); });
@@ -30,7 +29,7 @@ void log_out(AppState& app, const std::shared_ptr<Account>& account) {
 
 void remove_account(AppState& app, std::size_t row) {
   const std::shared_ptr<Account> account = app.accounts[row];
-  stop_auto(app.log, account);
+  stop_auto(app, account);
   // Its client is not logged out, but no login in flight may store a session into it, and its
   // keep-alive ends: nothing in the list refers to that session any more.
   advance_session_generation(*account);
@@ -67,9 +66,7 @@ void select_row(AppState& app, std::size_t row) {
   if (row >= app.accounts.size()) return;
   const Account& a = *app.accounts[row];
   app.selected = row;
-  app.add_user = a.user;
-  app.add_password = a.password;
-  app.add_server = a.server;
+  app.account_form = AccountForm{a.user, a.password, a.server};
 }
 
 std::array<MenuItem, 4> account_menu_items(std::string_view tag) {
@@ -94,10 +91,6 @@ void carry_out_account_action(AppState& app, const PendingAction& action) {
   } else if (action.id == kActionRemove) {
     remove_account(app, action.row);
   }
-}
-
-std::string account_tag(std::string_view user, std::string_view server) {
-  return fill_template("{}@{}", {user, server});
 }
 
 }  // namespace omra

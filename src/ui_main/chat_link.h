@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/app_state.h"
+#include "app/chat_view.h"
 #include "chat/chat_channel.h"
 #include "chat/chat_inbox.h"
 #include "chat/chat_link_handle.h"

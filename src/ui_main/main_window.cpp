@@ -77,13 +77,13 @@ void side_panel_ui(AppState& app) {
     ImGui::PopStyleColor();
     start_buttons_ui(app);
     stop_buttons_ui(app);
-    ui::text(fill_template(text::kRunningCount, {std::to_string(running_count(app))}),
+    ui::text(fill_template(text::kRunningCount, {std::to_string(update_running_count(app))}),
              colour::kAmber);
   });
 }
 
 void registration_window(AppState& app) {
-  if (!app.register_open) return;
+  if (!app.registration.register_open) return;
   ui::place_inside_main_window(text::kRegisterTitle.data(), ImVec2(500, 380));
   bool open = true;
   RegisterClicks clicks;
@@ -92,7 +92,7 @@ void registration_window(AppState& app) {
     register_window_ui(app, clicks);
   }
   ImGui::End();
-  if (clicks.close_clicked || !open) app.register_open = false;
+  if (clicks.close_clicked || !open) app.registration.register_open = false;
   // A registration asked for in the same frame as the close still happens.
   if (clicks.register_clicked) request_registration(app);
 }

@@ -38,7 +38,7 @@ OverviewModel overview_model(const AppState& app) {
   }
   m.kind = OverviewKind::player;
   m.badge = online_badge_view(display_text(json_string(*player, "name")), account->server,
-                              account_has_client(*account), account->running.load(),
+                              account_has_client(*account), account->running(),
                               account->round_counter.load());
   m.summary = account_summary(*player);
   m.army = army_cells(army_counts(*player));

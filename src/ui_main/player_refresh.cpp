@@ -26,7 +26,7 @@ bool player_refresh_tick(AppState& app, std::chrono::steady_clock::time_point no
   if (now - app.last_refresh < period) return false;
   app.last_refresh = now;
   const std::shared_ptr<Account> account = selected_account(app);
-  if (!account || !account_has_client(*account) || account->running.load()) return false;
+  if (!account || !account_has_client(*account) || account->running()) return false;
   // The client and the stamp it reads under, in one read.
   AccountSession session = account_session(*account);
   if (!session.client) return false;  // logged out since the check

@@ -9,7 +9,7 @@
 #include <functional>
 
 #include "app/lord_tables.h"
-#include "ui_main/server_table.h"
+#include "ui_main/account_fields.h"
 #include "ui_main/texts.h"
 #include "ui_main/toolkit/widgets.h"
 
@@ -37,41 +37,30 @@ void register_window_ui(AppState& app, RegisterClicks& clicks) {
 
 bool register_form_ui(AppState& app) {
   ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(kGridSpacing, kGridSpacing));
-  float column = 0;
-  for (std::string_view l : {text::kUser, text::kPassword, text::kServer, text::kLordName,
-                             text::kGender, text::kProfession, text::kRegion}) {
+  float column = account_fields_label_width();
+  for (std::string_view l : {text::kLordName, text::kGender, text::kProfession, text::kRegion}) {
     column = std::max(column, ImGui::CalcTextSize(l.data(), l.data() + l.size()).x);
   }
   column += kGridSpacing + ImGui::GetStyle().WindowPadding.x;
 
-  constexpr ImGuiInputTextFlags kEnter = ImGuiInputTextFlags_EnterReturnsTrue;
-  bool enter = false;
-  ui::form_label(text::kUser, column);
-  ImGui::SetNextItemWidth(kFieldWidth);
-  enter |= ImGui::InputText("##reg_user", &app.reg_user, kEnter);
-
-  ui::form_label(text::kPassword, column);
-  ImGui::SetNextItemWidth(kFieldWidth);
-  enter |=
-      ImGui::InputText("##reg_password", &app.reg_password, ImGuiInputTextFlags_Password | kEnter);
-
-  ui::form_label(text::kServer, column);
-  combo("##reg_server", server_label(app.reg_server), [&] { server_options_ui(app.reg_server); });
+  RegistrationForm& reg = app.registration;
+  bool enter = account_fields_ui("reg", {reg.reg_user, reg.reg_password, reg.reg_server}, column,
+                                 kFieldWidth);
 
   ui::form_label(text::kLordName, column);
   ImGui::SetNextItemWidth(kFieldWidth);
-  enter |=
-      ImGui::InputTextWithHint("##reg_name", text::kLordNameHint.data(), &app.reg_name, kEnter);
+  enter |= ImGui::InputTextWithHint("##reg_name", text::kLordNameHint.data(), &reg.reg_name,
+                                    ImGuiInputTextFlags_EnterReturnsTrue);
 
   ui::form_label(text::kGender, column);
-  combo("##reg_gender", gender_label(app.reg_gender), [&] { gender_options_ui(app.reg_gender); });
+  combo("##reg_gender", gender_label(reg.reg_gender), [&] { gender_options_ui(reg.reg_gender); });
 
   ui::form_label(text::kProfession, column);
-  combo("##reg_profession", profession_label(app.reg_profession),
-        [&] { profession_options_ui(app.reg_profession); });
+  combo("##reg_profession", profession_label(reg.reg_profession),
+        [&] { profession_options_ui(reg.reg_profession); });
 
   ui::form_label(text::kRegion, column);
-  combo("##reg_area", region_label(app.reg_area), [&] { region_options_ui(app.reg_area); });
+  combo("##reg_area", region_label(reg.reg_area), [&] { region_options_ui(reg.reg_area); });
   ImGui::PopStyleVar();
   return enter;
 }

@@ -18,7 +18,7 @@ std::string region_label(std::int64_t area);
 std::string gender_label(std::int64_t gender);
 
 // The "tao_nv" object the registration stores: the name trimmed, the three choices as they are.
-Json lord_choices(const AppState& app);
+Json lord_choices(const RegistrationForm& reg);
 
 // "Đăng ký" of the window: with a user name, adds (or finds) the account, selects it, stores
 // its lord choices, logs the start line, starts the registration job and closes the window.

@@ -25,26 +25,27 @@ std::string gender_label(std::int64_t gender) {
   return std::string(gender_name(gender));
 }
 
-Json lord_choices(const AppState& app) {
-  return Json{{"ten", std::string(trim_blanks(app.reg_name))},
-              {"gioi_tinh", app.reg_gender},
-              {"nghe", app.reg_profession},
-              {"vung", app.reg_area}};
+Json lord_choices(const RegistrationForm& reg) {
+  return Json{{"ten", std::string(trim_blanks(reg.reg_name))},
+              {"gioi_tinh", reg.reg_gender},
+              {"nghe", reg.reg_profession},
+              {"vung", reg.reg_area}};
 }
 
 bool request_registration(AppState& app) {
-  if (app.reg_user.empty()) return false;
-  const std::size_t i = add_account(app, app.reg_user, app.reg_password, app.reg_server);
+  RegistrationForm& reg = app.registration;
+  if (reg.reg_user.empty()) return false;
+  const std::size_t i = add_account(app, reg.reg_user, reg.reg_password, reg.reg_server);
   app.selected = i;
   const std::shared_ptr<Account> account = app.accounts[i];
-  const Json choices = lord_choices(app);
+  const Json choices = lord_choices(reg);
   account->cfg.edit([&](Json& cfg) {
     if (!cfg.is_object()) cfg = Json::object();
     cfg["tao_nv"] = choices;
   });
   log_line(app.log, std::nullopt, fill_template(text::kRegistering, {account->user}));
   spawn_register(app.log, account);
-  app.register_open = false;
+  reg.register_open = false;
   return true;
 }
 

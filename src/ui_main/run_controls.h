@@ -22,8 +22,9 @@ void start_all(AppState& app);
 void stop_selected(AppState& app);
 void stop_all(AppState& app);
 
-// Accounts whose running flag is set.
-std::size_t running_count(const AppState& app);
+// Accounts whose running flag is set: the record's count, taken again when a start or stop
+// since the last one calls for it.
+std::size_t update_running_count(AppState& app);
 
 // Per-frame automatic start: fires once per run while the option is on.
 void auto_start_step(AppState& app);

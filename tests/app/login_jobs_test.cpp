@@ -305,7 +305,7 @@ TEST_F(LoginJob, NoPasswordOrTokenIsPrintedOrLogged) {
   start_auto(log, std::make_shared<RoundInterval>(0), worked, RoundPlan{}, worker);
   const bool round_done = test::eventually([&] { return worked->round_counter.load() >= 2; });
   stop_auto(log, worked);
-  const bool worker_ended = test::eventually([&] { return !worked->worker_alive.load(); });
+  const bool worker_ended = test::eventually([&] { return !worked->worker_alive(); });
   server.script(test::role_path("portal_login"),
                 FakeReply::json({{"message", "Sai mật khẩu"}}, 401));
   login_job(log, new_account("ba", password), options());

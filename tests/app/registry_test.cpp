@@ -28,14 +28,14 @@ class OpenSettings : public test::JobsFixture {};
 TEST_F(OpenSettings, PastTheEndOnlyRecordsIndexAndSection) {
   AppState app;
   add_account(app, "an", "pw", "s1");
-  app.settings_section = "ll";
-  app.edit_texts["a.b"] = "x";
+  app.editor.settings_section = "ll";
+  app.editor.edit_texts["a.b"] = "x";
   open_account_settings(app, 5);
-  EXPECT_EQ(app.settings_account, std::optional<std::size_t>(5));
-  EXPECT_EQ(app.settings_section, "hn");
-  EXPECT_FALSE(app.settings_draft);
-  EXPECT_FALSE(app.settings_label);
-  EXPECT_EQ(app.edit_texts.size(), 1u);
+  EXPECT_EQ(app.editor.settings_account, std::optional<std::size_t>(5));
+  EXPECT_EQ(app.editor.settings_section, "hn");
+  EXPECT_FALSE(app.editor.settings_draft);
+  EXPECT_FALSE(app.editor.settings_label);
+  EXPECT_EQ(app.editor.edit_texts.size(), 1u);
 }
 
 TEST_F(OpenSettings, LoadsTheDraftAndRefreshesOnlyALoggedInAccount) {
@@ -45,19 +45,19 @@ TEST_F(OpenSettings, LoadsTheDraftAndRefreshesOnlyALoggedInAccount) {
     cfg["troops"] = "Kỵ Binh:9";
     cfg["sell"] = 7;
   });
-  app.edit_texts["a.b"] = "x";
-  app.building_add_choice["xay_tro_thu"] = 13;
-  app.settings_draft = SettingsDraft{"old@s1", Json::object(), Json::object()};
+  app.editor.edit_texts["a.b"] = "x";
+  app.editor.building_add_choice["xay_tro_thu"] = 13;
+  app.editor.settings_draft = SettingsDraft{"old@s1", Json::object(), Json::object()};
   open_account_settings(app, 0);
-  ASSERT_TRUE(app.settings_draft);
-  EXPECT_EQ(app.settings_draft->tag, "an@s2");
-  EXPECT_TRUE(json_equal(app.settings_draft->working, clone_account_cfg(*app.accounts[0])));
-  EXPECT_TRUE(json_equal(app.settings_draft->loaded, clone_account_cfg(*app.accounts[0])));
-  EXPECT_EQ(app.troops_text, "Kỵ Binh:9");
-  EXPECT_EQ(app.sell_text, "");
-  EXPECT_TRUE(app.edit_texts.empty());
-  EXPECT_EQ(app.building_add_choice.size(), 1u);
-  EXPECT_EQ(app.settings_label, std::optional<std::string>("an@s2"));
+  ASSERT_TRUE(app.editor.settings_draft);
+  EXPECT_EQ(app.editor.settings_draft->tag, "an@s2");
+  EXPECT_TRUE(json_equal(app.editor.settings_draft->working, clone_account_cfg(*app.accounts[0])));
+  EXPECT_TRUE(json_equal(app.editor.settings_draft->loaded, clone_account_cfg(*app.accounts[0])));
+  EXPECT_EQ(app.editor.troops_text, "Kỵ Binh:9");
+  EXPECT_EQ(app.editor.sell_text, "");
+  EXPECT_TRUE(app.editor.edit_texts.empty());
+  EXPECT_EQ(app.editor.building_add_choice.size(), 1u);
+  EXPECT_EQ(app.editor.settings_label, std::optional<std::string>("an@s2"));
   EXPECT_EQ(server.count("overview_state"), 0u);
 
   auto client = logged_in_client(*app.accounts[0]);

@@ -101,11 +101,11 @@ TEST(WorkerConcurrency, StartStopLogoutStormsLeaveOneWorkerAndEndStopped) {
   for (int i = 0; i < kAccounts; ++i) stop_auto(log, accounts[i]);
   for (int i = 0; i < kAccounts; ++i) {
     SCOPED_TRACE(i);
-    ASSERT_TRUE(eventually([&] { return !accounts[i]->worker_alive.load(); }, kLimit));
+    ASSERT_TRUE(eventually([&] { return !accounts[i]->worker_alive(); }, kLimit));
     EXPECT_TRUE(eventually([&] { return live[i].now.load() == 0; }, kLimit));
     EXPECT_LE(live[i].most.load(), 1);
-    EXPECT_FALSE(accounts[i]->running.load());
-    EXPECT_TRUE(accounts[i]->stop_requested.load());
+    EXPECT_FALSE(accounts[i]->running());
+    EXPECT_TRUE(accounts[i]->stop_requested());
   }
   // Nothing runs any more: the request log stands still.
   const std::size_t requests = server.requests().size();
@@ -132,14 +132,14 @@ TEST(WorkerConcurrency, LogoutDuringLoginLeavesTheAccountLoggedOut) {
   start_auto(log, loop_min, account, RoundPlan{}, options);
   ASSERT_TRUE(server.wait_for(test::role_path("ticket_exchange"), 1));
   log_out(log, account);
-  ASSERT_TRUE(eventually([&] { return !account->worker_alive.load(); }, kLimit));
+  ASSERT_TRUE(eventually([&] { return !account->worker_alive(); }, kLimit));
 
   EXPECT_FALSE(account_has_client(*account));
   EXPECT_EQ(account_ctx(*account), nullptr);
   EXPECT_EQ(account_player(*account), nullptr);
   EXPECT_EQ(account->status.get(), kStatusLoggedOut);
   EXPECT_EQ(account->round_counter.load(), 0u);
-  EXPECT_FALSE(account->running.load());
+  EXPECT_FALSE(account->running());
   std::this_thread::sleep_for(400ms);
   EXPECT_EQ(server.count(test::role_path("keep_alive")), 0u);
   EXPECT_EQ(server.count(test::role_path("player")), 0u);
@@ -165,7 +165,7 @@ TEST(WorkerConcurrency, LogoutDuringThePlayerReadAfterTheWaitStoresNothing) {
   ASSERT_TRUE(account_player(*account));
   log_out(log, account);
   held.let_go();
-  ASSERT_TRUE(eventually([&] { return !account->worker_alive.load(); }, kLimit));
+  ASSERT_TRUE(eventually([&] { return !account->worker_alive(); }, kLimit));
 
   EXPECT_EQ(account_player(*account), nullptr);
   EXPECT_EQ(account->status.get(), kStatusLoggedOut);

@@ -56,12 +56,12 @@ struct WorkerFixture : ::testing::Test {
 
   void stop_and_wait() {
     stop_auto(log, account);
-    ASSERT_TRUE(eventually([&] { return !account->worker_alive.load(); }));
+    ASSERT_TRUE(eventually([&] { return !account->worker_alive(); }));
   }
 
   ~WorkerFixture() override {
     stop_auto(log, account);
-    eventually([&] { return !account->worker_alive.load(); });
+    eventually([&] { return !account->worker_alive(); });
   }
 };
 
@@ -70,7 +70,7 @@ TEST_F(WorkerFixture, LogsInRunsRoundsAndStops) {
   start_auto(log, loop_min, account, plan, options());  // already running: nothing
   ASSERT_TRUE(eventually([&] { return lines_with("✔ Vòng 3 xong").size() == 1; }));
   stop_and_wait();
-  EXPECT_FALSE(account->running.load());
+  EXPECT_FALSE(account->running());
   EXPECT_EQ(lines_with("▶ Bắt đầu auto tester@s1 (chạy song song, không chờ acc khác).").size(),
             1u);
   EXPECT_EQ(lines_with("Đã dừng auto tester@s1.").size(), 1u);
@@ -126,8 +126,8 @@ TEST_F(WorkerFixture, LogsInAgainAfterALogout) {
 TEST_F(WorkerFixture, FailedLoginEndsTheWorker) {
   server.script(test::role_path("portal_login"), FakeReply::json({{"message", "Sai mật khẩu"}}));
   start_auto(log, loop_min, account, plan, options());
-  ASSERT_TRUE(eventually([&] { return !account->worker_alive.load(); }));
-  EXPECT_FALSE(account->running.load());
+  ASSERT_TRUE(eventually([&] { return !account->worker_alive(); }));
+  EXPECT_FALSE(account->running());
   EXPECT_EQ(lines_with("✖ Đăng nhập lại tester@s1 thất bại: Sai mật khẩu").size(), 1u);
   EXPECT_FALSE(account_has_client(*account));
   EXPECT_EQ(account->round_counter.load(), 0u);
@@ -136,8 +136,8 @@ TEST_F(WorkerFixture, FailedLoginEndsTheWorker) {
 TEST_F(WorkerFixture, UnreadablePasswordIsNeverSent) {
   account = make_account("tester", "", "s1", quiet_cfg(), "omra-protected:v1:AAAA", true);
   start_auto(log, loop_min, account, plan, options());
-  ASSERT_TRUE(eventually([&] { return !account->worker_alive.load(); }));
-  EXPECT_FALSE(account->running.load());
+  ASSERT_TRUE(eventually([&] { return !account->worker_alive(); }));
+  EXPECT_FALSE(account->running());
   EXPECT_EQ(lines_with("✖ Không giải mã được mật khẩu của tester@s1").size(), 1u);
   EXPECT_TRUE(server.requests().empty());
 }
@@ -192,7 +192,7 @@ TEST(IdleAccount, ItsThreadsDoNotWakeBeforeTheirDeadlines) {
   EXPECT_GE(watched, 3u);
   EXPECT_LE(woken, 2) << "wake-ups in 200 ms of " << watched << " idle threads";
   stop_auto(log, account);
-  ASSERT_TRUE(eventually([&] { return !account->worker_alive.load(); }));
+  ASSERT_TRUE(eventually([&] { return !account->worker_alive(); }));
   account_client(*account)->keepalive_stop->store(true);
 }
 
@@ -220,7 +220,7 @@ TEST_F(WorkerFixture, StoresTheMergedPlayerAfterItsRefresh) {
     return FakeReply::json({{"player", partial}, {"snap", "s1.3"}, {"giuNguyen", {"generals"}}});
   });
   start_auto(log, loop_min, account, plan, options());
-  ASSERT_TRUE(eventually([&] { return !account->worker_alive.load(); }));
+  ASSERT_TRUE(eventually([&] { return !account->worker_alive(); }));
   EXPECT_EQ(reads.load(), 3);
   const JsonPtr p = account_player(*account);
   ASSERT_TRUE(p);
@@ -255,7 +255,7 @@ TEST_F(WorkerFixture, StopDuringLoginKeepsTheSessionButRunsNoRound) {
   start_auto(log, loop_min, account, plan, options());
   ASSERT_TRUE(server.wait_for(test::role_path("ticket_exchange"), 1));
   stop_auto(log, account);
-  ASSERT_TRUE(eventually([&] { return !account->worker_alive.load(); }));
+  ASSERT_TRUE(eventually([&] { return !account->worker_alive(); }));
   EXPECT_EQ(account->round_counter.load(), 0u);
   EXPECT_TRUE(account_has_client(*account));
 }

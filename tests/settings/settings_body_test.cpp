@@ -19,7 +19,7 @@ using test::test_data;
 
 struct BodyFixture : ::testing::Test {
   void draw() {
-    test::in_window("w", [&] { settings_body_ui(*app, working, {}, nullptr, data); });
+    test::in_window("w", [&] { settings_body_ui(app->editor, working, {}, nullptr, data); });
   }
   std::function<void()> body = [this] { draw(); };
   test::HeadlessUi ui{false};
@@ -29,7 +29,7 @@ struct BodyFixture : ::testing::Test {
 };
 
 TEST_F(BodyFixture, CollectSectionShowsOnlyThePha1Card) {
-  app->settings_section = "thu_thap";
+  app->editor.settings_section = "thu_thap";
   ui.settle(body);
   EXPECT_TRUE(ui.items("Không hiện##chon").empty());
   ASSERT_TRUE(ui.click("Quà online (nhận theo mốc giờ)##qua_online", body));
@@ -37,7 +37,7 @@ TEST_F(BodyFixture, CollectSectionShowsOnlyThePha1Card) {
 }
 
 TEST_F(BodyFixture, SectionShowsTasksThenSwitchCardsAndTheSellRow) {
-  app->settings_section = "dn";
+  app->editor.settings_section = "dn";
   ui.settle(body);
   EXPECT_EQ(ui.items("Việc 1##chon").size(), 1u);
   EXPECT_EQ(ui.items("Phụ##xu").size(), 1u);
@@ -61,14 +61,14 @@ TEST_F(BodyFixture, SectionShowsTasksThenSwitchCardsAndTheSellRow) {
   ASSERT_TRUE(ui.click("##sell", body));
   ui.type("Đá,12", body);
   EXPECT_EQ(working["sell"], "Đá,12");
-  EXPECT_EQ(app->sell_text, "Đá,12");
+  EXPECT_EQ(app->editor.sell_text, "Đá,12");
 }
 
 TEST_F(BodyFixture, TextParameterStoresIntegersOrText) {
-  app->settings_section = "dn";
+  app->editor.settings_section = "dn";
   ui.settle(body);
   // The buffer starts from the default "5".
-  EXPECT_EQ(app->edit_texts.at("t1.n"), "5");
+  EXPECT_EQ(app->editor.edit_texts.at("t1.n"), "5");
   ASSERT_TRUE(ui.click("##text", body));
   ui.key(ImGuiKey_Backspace, body);
   ui.type("007", body);
@@ -80,7 +80,7 @@ TEST_F(BodyFixture, TextParameterStoresIntegersOrText) {
 }
 
 TEST_F(BodyFixture, ResearchCardWritesDisplayOrder) {
-  app->settings_section = "ng";
+  app->editor.settings_section = "ng";
   ui.settle(body);
   EXPECT_FALSE(working.contains("p2_tech"));
   ASSERT_TRUE(ui.click("Điểm Kim thuật##tech35", body));
@@ -90,7 +90,7 @@ TEST_F(BodyFixture, ResearchCardWritesDisplayOrder) {
 }
 
 TEST_F(BodyFixture, TroopsRowInTrainingSection) {
-  app->settings_section = "ll";
+  app->editor.settings_section = "ll";
   ui.settle(body);
   ASSERT_TRUE(ui.click("##troops", body));
   ui.type("Cung:5", body);

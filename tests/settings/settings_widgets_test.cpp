@@ -99,7 +99,7 @@ struct CardLayout : ::testing::Test {
         {"k":"d","t":"text","nhan":"Tên"},
         {"k":"e","t":"so","nhan":"Giờ","don":"giờ mỗi ngày"}]}])")
                      .get<Json::array_t>();
-    app->settings_section = "dn";
+    app->editor.settings_section = "dn";
     ui.settle(body());
   }
 
@@ -108,7 +108,7 @@ struct CardLayout : ::testing::Test {
       test::in_window("w", [&] {
         ImDrawList* dl = ImGui::GetWindowDrawList();
         const int first = dl->VtxBuffer.Size;
-        settings_body_ui(*app, working, {}, nullptr, data);
+        settings_body_ui(app->editor, working, {}, nullptr, data);
         painted = reader.glyphs(*dl, first);
         arrow_right = -1;
         for (int i = first; i < dl->VtxBuffer.Size; ++i)
@@ -173,7 +173,7 @@ TEST_F(CardLayout, LabelsOfACardStartOnOneLeftEdge) {
       std::string(phase_switch_row("p3_xem_co_khi")->caption) + "##p3_xem_co_khi";
   EXPECT_NEAR(left_of(std::string(body_text::kSell), "##sell"), item_left(first), 1.5f);
   // The collection card: its switches and its threshold.
-  app->settings_section = "thu_thap";
+  app->editor.settings_section = "thu_thap";
   ui.settle(body());
   EXPECT_NEAR(left_of(std::string(body_text::kThreshold)),
               item_left("Quà online (nhận theo mốc giờ)##qua_online"), 1.5f);

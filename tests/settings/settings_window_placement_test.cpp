@@ -31,7 +31,7 @@ class SettingsPlacement : public ::testing::Test {
   }
 
   void open_settings(std::size_t index) {
-    app->settings_account = index;
+    app->editor.settings_account = index;
     ui.settle(frame);
   }
 
@@ -81,7 +81,7 @@ TEST_F(SettingsPlacement, AtTheSmallestMainWindowItLiesInsideAndItsButtonsWork) 
   EXPECT_TRUE(inside(display(), window_rect()));
   ASSERT_TRUE(ui.click("🔨 Xây Dựng", frame));
   ui.settle(frame);
-  EXPECT_EQ(app->settings_section, "xd");
+  EXPECT_EQ(app->editor.settings_section, "xd");
   EXPECT_TRUE(inside(display(), window_rect()));
   expect_reachable("💾 Lưu cài đặt");
   expect_reachable("Đóng");
@@ -95,7 +95,7 @@ TEST_F(SettingsPlacement, AtTheSmallestMainWindowItLiesInsideAndItsButtonsWork) 
   ASSERT_TRUE(ui.click("💾 Lưu cài đặt", frame));
   EXPECT_EQ(saved, 1);
   ASSERT_TRUE(ui.click("Đóng", frame));
-  EXPECT_FALSE(app->settings_account);
+  EXPECT_FALSE(app->editor.settings_account);
 
   // The title bar's close button, too.
   open_settings(1);
@@ -103,7 +103,7 @@ TEST_F(SettingsPlacement, AtTheSmallestMainWindowItLiesInsideAndItsButtonsWork) 
   ASSERT_TRUE(close);
   EXPECT_TRUE(display().Contains(*close));
   ui.click_at(*close, frame);
-  EXPECT_FALSE(app->settings_account);
+  EXPECT_FALSE(app->editor.settings_account);
 }
 
 TEST_F(SettingsPlacement, ItsBackgroundIsOpaque) {

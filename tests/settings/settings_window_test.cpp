@@ -56,20 +56,20 @@ TEST_F(WindowFixture, ClosedDrawsNothing) {
 }
 
 TEST_F(WindowFixture, OpenAndCloseLogsNothing) {
-  app->settings_account = 1;
+  app->editor.settings_account = 1;
   ui.settle(body);
   EXPECT_EQ(opened, 1);
-  EXPECT_EQ(app->settings_label, "bo@s2");
+  EXPECT_EQ(app->editor.settings_label, "bo@s2");
   ASSERT_TRUE(ui.click("Đóng", body));
-  EXPECT_FALSE(app->settings_account);
-  EXPECT_FALSE(app->settings_draft);
-  EXPECT_FALSE(app->settings_label);
+  EXPECT_FALSE(app->editor.settings_account);
+  EXPECT_FALSE(app->editor.settings_draft);
+  EXPECT_FALSE(app->editor.settings_label);
   EXPECT_TRUE(test::log_lines(*app).empty());
 }
 
 TEST_F(WindowFixture, AnEditClosedUnsavedIsDiscardedWithOneLine) {
   const Json before = clone_account_cfg(*app->accounts[0]);
-  app->settings_account = 0;
+  app->editor.settings_account = 0;
   ui.settle(body);
   ASSERT_TRUE(ui.click("🎒 Thu Thập", body));
   ASSERT_TRUE(ui.click("Thư — nhận đính kèm##thu", body));
@@ -81,7 +81,7 @@ TEST_F(WindowFixture, AnEditClosedUnsavedIsDiscardedWithOneLine) {
 }
 
 TEST_F(WindowFixture, SaveThenCloseLogsOnlyTheSave) {
-  app->settings_account = 0;
+  app->editor.settings_account = 0;
   ui.settle(body);
   ASSERT_TRUE(ui.click("🎒 Thu Thập", body));
   ASSERT_TRUE(ui.click("Thư — nhận đính kèm##thu", body));
@@ -119,7 +119,7 @@ struct RefreshWhileOpen : WindowFixture {
       cfg["nha_dang"] = Json::array();
     });
     const std::size_t refreshes = origin.server.count("overview_state");
-    app->settings_account = 0;
+    app->editor.settings_account = 0;
     ui.settle(body);
     ASSERT_TRUE(origin.server.wait_for("overview_state", refreshes + 1));
     ASSERT_TRUE(
@@ -152,8 +152,8 @@ TEST_F(RefreshWhileOpen, ASaveKeepsTheGamesListsUnlessEdited) {
     SCOPED_TRACE(c.edited ? c.edited : "no edit");
     open_and_refresh();
     // Until a save, the window keeps the copy it loaded.
-    EXPECT_EQ(app->settings_draft->working["nha_cap"], j(R"({"13":1})"));
-    if (c.edited) app->settings_draft->working[c.edited] = j(c.value);
+    EXPECT_EQ(app->editor.settings_draft->working["nha_cap"], j(R"({"13":1})"));
+    if (c.edited) app->editor.settings_draft->working[c.edited] = j(c.value);
     ASSERT_TRUE(ui.click("💾 Lưu cài đặt", body));
     const Json stored = clone_account_cfg(*account);
     for (const char* member : {"tuong_ds", "nha_cap", "nha_dang"}) {
@@ -161,7 +161,7 @@ TEST_F(RefreshWhileOpen, ASaveKeepsTheGamesListsUnlessEdited) {
       EXPECT_EQ(stored[member], own ? j(c.value) : fresh[member]) << member;
     }
     // The window now shows what was stored, and a second save keeps it.
-    const Json& shown = app->settings_draft->working;
+    const Json& shown = app->editor.settings_draft->working;
     EXPECT_TRUE(json_equal(shown, stored));
     if (!c.edited) {
       EXPECT_EQ(building_state_text(building_level(shown, 13), true), "đang xây · cấp 4");
@@ -210,7 +210,7 @@ TEST_F(SaveToFile, AFailedSaveLogsOnlyTheFilesFailureLine) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     store.accounts_file = c.file;
-    app->settings_account = 0;
+    app->editor.settings_account = 0;
     ui.settle(body);
     ASSERT_TRUE(ui.click("🎒 Thu Thập", body));
     ASSERT_TRUE(ui.click("Thư — nhận đính kèm##thu", body));
@@ -229,7 +229,7 @@ TEST_F(SaveToFile, AFailedSaveLogsOnlyTheFilesFailureLine) {
 }
 
 TEST_F(WindowFixture, AnotherAccountAtTheIndexReloadsAndAPastIndexWaits) {
-  app->settings_account = 1;
+  app->editor.settings_account = 1;
   ui.settle(body);
   ASSERT_TRUE(ui.click("🎒 Thu Thập", body));
   ASSERT_TRUE(ui.click("Thư — nhận đính kèm##thu", body));
@@ -237,13 +237,14 @@ TEST_F(WindowFixture, AnotherAccountAtTheIndexReloadsAndAPastIndexWaits) {
   app->accounts.erase(app->accounts.begin() + 1);
   ui.settle(body);
   EXPECT_TRUE(ui.items("Đóng").empty());
-  EXPECT_EQ(app->settings_account, 1u);
+  EXPECT_EQ(app->editor.settings_account, 1u);
   // A new account reaches index 1: the window shows it, reloaded, without a log line.
   app->accounts.push_back(test::new_account("cu", "s3"));
   ui.settle(body);
-  EXPECT_EQ(app->settings_label, "cu@s3");
-  EXPECT_EQ(app->settings_draft->tag, "cu@s3");
-  EXPECT_TRUE(json_equal(app->settings_draft->working, clone_account_cfg(*app->accounts[1])));
+  EXPECT_EQ(app->editor.settings_label, "cu@s3");
+  EXPECT_EQ(app->editor.settings_draft->tag, "cu@s3");
+  EXPECT_TRUE(
+      json_equal(app->editor.settings_draft->working, clone_account_cfg(*app->accounts[1])));
   EXPECT_EQ(ui.items("Đóng").size(), 1u);
   EXPECT_TRUE(test::log_lines(*app).empty());
 }
@@ -259,7 +260,7 @@ TEST_F(WindowFixture, TheAccountListMenuOfTheMainWindowOpensIt) {
   ui.settle(frame, 2);
   ASSERT_TRUE(ui.click("⚙ Cài đặt — bo@s2", frame));
   EXPECT_EQ(app->selected, 1u);
-  EXPECT_EQ(app->settings_label, "bo@s2");
+  EXPECT_EQ(app->editor.settings_label, "bo@s2");
   EXPECT_EQ(ui.items("💾 Lưu cài đặt").size(), 1u);
   ASSERT_TRUE(ui.click("Đóng", frame));
   ui.settle(frame);

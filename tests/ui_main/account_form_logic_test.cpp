@@ -20,7 +20,7 @@ const std::string& login_path() {
 
 TEST(FormLogin, EmptyUserDoesNothing) {
   auto app = app_with({});
-  app->add_password = "x";
+  app->account_form.add_password = "x";
   EXPECT_FALSE(press_form_login(*app));
   EXPECT_TRUE(app->accounts.empty());
   EXPECT_TRUE(test::log_lines(*app).empty());
@@ -32,9 +32,9 @@ TEST(FormLogin, ListedAccountLogsInWithItsStoredPassword) {
   app->accounts.push_back(test::new_account("a", "s1", "cũ"));
   app->accounts.push_back(test::new_account("b", "s2", "mật"));
   app->selected = 0;
-  app->add_user = "b";
-  app->add_password = "đã gõ";
-  app->add_server = "s2";
+  app->account_form.add_user = "b";
+  app->account_form.add_password = "đã gõ";
+  app->account_form.add_server = "s2";
   EXPECT_TRUE(press_form_login(*app));
   EXPECT_EQ(app->accounts.size(), 2u);
   EXPECT_EQ(app->selected, 1u);
@@ -47,9 +47,9 @@ TEST(FormLogin, ListedAccountLogsInWithItsStoredPassword) {
 TEST(FormLogin, NewAccountIsAddedAndSelected) {
   test::GameOrigin origin;
   auto app = app_with({{"a", "s1"}});
-  app->add_user = "a";
-  app->add_password = "p";
-  app->add_server = "s3";  // same user on another server: another account
+  app->account_form.add_user = "a";
+  app->account_form.add_password = "p";
+  app->account_form.add_server = "s3";  // same user on another server: another account
   EXPECT_TRUE(press_form_login(*app));
   ASSERT_EQ(app->accounts.size(), 2u);
   EXPECT_EQ(app->accounts[1]->server, "s3");
@@ -59,18 +59,18 @@ TEST(FormLogin, NewAccountIsAddedAndSelected) {
 
 TEST(FormRegister, CopiesTheFormAndKeepsTheLordChoices) {
   auto app = app_with({});
-  app->add_user = "u";
-  app->add_password = "p";
-  app->add_server = "e1";
-  app->reg_name = "Lý";
-  app->reg_area = 5;
+  app->account_form.add_user = "u";
+  app->account_form.add_password = "p";
+  app->account_form.add_server = "e1";
+  app->registration.reg_name = "Lý";
+  app->registration.reg_area = 5;
   press_form_register(*app);
-  EXPECT_TRUE(app->register_open);
-  EXPECT_EQ(app->reg_user, "u");
-  EXPECT_EQ(app->reg_password, "p");
-  EXPECT_EQ(app->reg_server, "e1");
-  EXPECT_EQ(app->reg_name, "Lý");
-  EXPECT_EQ(app->reg_area, 5);
+  EXPECT_TRUE(app->registration.register_open);
+  EXPECT_EQ(app->registration.reg_user, "u");
+  EXPECT_EQ(app->registration.reg_password, "p");
+  EXPECT_EQ(app->registration.reg_server, "e1");
+  EXPECT_EQ(app->registration.reg_name, "Lý");
+  EXPECT_EQ(app->registration.reg_area, 5);
 }
 
 }  // namespace

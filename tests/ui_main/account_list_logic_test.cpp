@@ -58,17 +58,17 @@ TEST(SelectRow, CopiesTheStoredCredentials) {
   auto app = std::make_unique<AppState>();
   app->log = make_log_sink(-1);
   app->accounts.push_back(test::new_account("an", "s3", "bí mật"));
-  app->add_user = "khác";
-  app->add_password = "gõ vào";
+  app->account_form.add_user = "khác";
+  app->account_form.add_password = "gõ vào";
   select_row(*app, 0);
   EXPECT_EQ(app->selected, 0u);
-  EXPECT_EQ(app->add_user, "an");
-  EXPECT_EQ(app->add_password, "bí mật");
-  EXPECT_EQ(app->add_server, "s3");
+  EXPECT_EQ(app->account_form.add_user, "an");
+  EXPECT_EQ(app->account_form.add_password, "bí mật");
+  EXPECT_EQ(app->account_form.add_server, "s3");
 }
 
 TEST(AccountMenu, FourActionsInOrder) {
-  const auto items = account_menu_items(account_tag("an", "s2"));
+  const auto items = account_menu_items(account_tag(*test::new_account("an", "s2")));
   EXPECT_EQ(items[0].label, "⚙ Cài đặt — an@s2");
   EXPECT_EQ(items[0].action, "settings");
   EXPECT_EQ(items[1].label, "Đăng nhập");
@@ -114,11 +114,11 @@ TEST(RemoveAccount, OnlyAccountLeavesNoSelection) {
 TEST(RemoveAccount, RunningAccountIsStoppedFirst) {
   auto app = app_with({{"A", "s1"}});
   const std::shared_ptr<Account> a = app->accounts[0];
-  a->running = true;  // as if its worker were in a round
+  ASSERT_TRUE(a->start_run());  // as if its worker were in a round
   const std::uint64_t generation = session_generation(*a);
   carry_out_account_action(*app, {kActionRemove, 0});
-  EXPECT_FALSE(a->running.load());
-  EXPECT_TRUE(a->stop_requested.load());
+  EXPECT_FALSE(a->running());
+  EXPECT_TRUE(a->stop_requested());
   EXPECT_GT(session_generation(*a), generation);  // no late login stores into it
   const auto lines = test::log_lines(*app);
   ASSERT_EQ(lines.size(), 2u);
@@ -140,11 +140,11 @@ TEST(RemoveAccount, StopsTheKeepAliveButDoesNotLogOut) {
 TEST(LogoutAccount, WithoutClientStillStopsAndClears) {
   auto app = app_with({{"A", "s2"}});
   const std::shared_ptr<Account> a = app->accounts[0];
-  a->running = true;
+  ASSERT_TRUE(a->start_run());
   test::put_player(*a, std::make_shared<const Json>(Json{{"name", "x"}}));
   a->status.set("Đã đăng nhập");
   carry_out_account_action(*app, {kActionLogout, 0});
-  EXPECT_FALSE(a->running.load());
+  EXPECT_FALSE(a->running());
   EXPECT_EQ(account_player(*a), nullptr);
   EXPECT_EQ(a->status.get(), "Chưa đăng nhập");
   EXPECT_EQ(count_lines_ending(*app, "[A@s2] Đã đăng xuất A@s2."), 1u);
@@ -167,9 +167,9 @@ TEST(SettingsAction, SelectsAndOpensTheEditor) {
   auto app = app_with({{"A", "s1"}, {"B", "s2"}});
   carry_out_account_action(*app, {kActionSettings, 1});
   EXPECT_EQ(app->selected, 1u);
-  EXPECT_EQ(app->settings_account, std::optional<std::size_t>(1));
-  EXPECT_EQ(app->settings_label, std::optional<std::string>("B@s2"));
-  EXPECT_EQ(app->settings_section, "hn");
+  EXPECT_EQ(app->editor.settings_account, std::optional<std::size_t>(1));
+  EXPECT_EQ(app->editor.settings_label, std::optional<std::string>("B@s2"));
+  EXPECT_EQ(app->editor.settings_section, "hn");
 }
 
 TEST(LoginAction, StartsALoginEvenWhenLoggedIn) {

@@ -130,9 +130,9 @@ TEST_F(LongList, AScrolledRowIsSelectedHintedAndColoured) {
   const std::size_t picked = rows[3];
   ASSERT_TRUE(ui.click(user(picked), body()));
   EXPECT_EQ(app->selected, picked);
-  EXPECT_EQ(app->add_user, user(picked));
-  EXPECT_EQ(app->add_password, "pw");
-  EXPECT_EQ(app->add_server, "s1");
+  EXPECT_EQ(app->account_form.add_user, user(picked));
+  EXPECT_EQ(app->account_form.add_password, "pw");
+  EXPECT_EQ(app->account_form.add_server, "s1");
 
   ui.move_mouse(*ui.centre_of(user(picked)));
   settle();

@@ -43,8 +43,8 @@ struct TestLink {
 struct ChatSendFixture : ::testing::Test {
   ChatSendFixture() { app->selected = 0; }
   void press(Clock::time_point now, std::int64_t now_ms = 1000) {
-    press_chat_send({app->chat_input, app->chat_tab, app->last_chat_send, links.link,
-                     app->chat_history, selected_account(*app), app->log},
+    press_chat_send({app->chat.chat_input, app->chat.chat_tab, app->chat.last_chat_send, links.link,
+                     app->chat.chat_history, selected_account(*app), app->log},
                     now, now_ms, milliseconds(2000));
   }
   std::unique_ptr<AppState> app = test::app_with({{"ana", "s2"}});
@@ -53,48 +53,48 @@ struct ChatSendFixture : ::testing::Test {
 };
 
 TEST_F(ChatSendFixture, SendsWithEchoAndClearsTheField) {
-  app->last_chat_send = t0 - milliseconds(10000);
-  app->chat_input = "  xin chào ";
+  app->chat.last_chat_send = t0 - milliseconds(10000);
+  app->chat.chat_input = "  xin chào ";
   press(t0, 77);
   const auto sent = links.sent();
   ASSERT_EQ(sent.size(), 1u);
   EXPECT_EQ(dump_json(sent[0]), R"({"ch":"world","text":"xin chào"})");
-  ASSERT_EQ(app->chat_history.size(), 1u);
+  ASSERT_EQ(app->chat.chat_history.size(), 1u);
   // Without a player document the own name is the user name.
-  EXPECT_EQ(dump_json(app->chat_history[0]),
+  EXPECT_EQ(dump_json(app->chat.chat_history[0]),
             R"({"ch":"world","from":"ana","local":true,"t":77,"text":"xin chào"})");
-  EXPECT_TRUE(app->chat_input.empty());
-  EXPECT_EQ(app->last_chat_send, t0);
+  EXPECT_TRUE(app->chat.chat_input.empty());
+  EXPECT_EQ(app->chat.last_chat_send, t0);
   EXPECT_TRUE(test::log_lines(*app).empty());
 }
 
 TEST_F(ChatSendFixture, OwnNameFromThePlayerDocument) {
   test::put_player(*app->accounts[0], std::make_shared<const Json>(Json{{"name", "Lý Long"}}));
-  app->chat_input = "@Bo hi";
+  app->chat.chat_input = "@Bo hi";
   press(t0);
-  ASSERT_EQ(app->chat_history.size(), 1u);
-  EXPECT_EQ(app->chat_history[0]["from"], "Lý Long");
-  EXPECT_EQ(app->chat_history[0]["to"], "Bo");
+  ASSERT_EQ(app->chat.chat_history.size(), 1u);
+  EXPECT_EQ(app->chat.chat_history[0]["from"], "Lý Long");
+  EXPECT_EQ(app->chat.chat_history[0]["to"], "Bo");
   test::put_player(*app->accounts[0], std::make_shared<const Json>(Json::object()));
-  app->chat_input = "x";
+  app->chat.chat_input = "x";
   press(t0 + milliseconds(5000));
-  EXPECT_EQ(app->chat_history[1]["from"], "");
+  EXPECT_EQ(app->chat.chat_history[1]["from"], "");
 }
 
 TEST_F(ChatSendFixture, TwoSecondsBetweenSends) {
-  app->last_chat_send = t0 - milliseconds(10000);
-  app->chat_input = "a";
+  app->chat.last_chat_send = t0 - milliseconds(10000);
+  app->chat.chat_input = "a";
   press(t0);
-  app->chat_input = "b";
+  app->chat.chat_input = "b";
   press(t0 + milliseconds(1500));
-  EXPECT_EQ(app->chat_input, "b");
-  EXPECT_EQ(app->last_chat_send, t0);
+  EXPECT_EQ(app->chat.chat_input, "b");
+  EXPECT_EQ(app->chat.last_chat_send, t0);
   EXPECT_EQ(test::count_lines_ending(*app, "Chat: gửi quá nhanh — game giới hạn 2 giây/tin."), 1u);
   // A clock that reads earlier than the last send is too fast as well.
   press(t0 - milliseconds(1));
   EXPECT_EQ(test::count_lines_ending(*app, "Chat: gửi quá nhanh — game giới hạn 2 giây/tin."), 2u);
   press(t0 + milliseconds(2000));
-  EXPECT_TRUE(app->chat_input.empty());
+  EXPECT_TRUE(app->chat.chat_input.empty());
   EXPECT_EQ(links.sent().size(), 2u);
 }
 
@@ -111,31 +111,31 @@ TEST_F(ChatSendFixture, RefusalsKeepTheText) {
       {"Tất cả", true, 5, "Chat: acc chưa đăng nhập — chưa gửi được."},
   };
   for (const Case& c : cases) {
-    app->chat_tab = c.tab;
+    app->chat.chat_tab = c.tab;
     app->selected = c.selected;
-    app->chat_input = "hello";
+    app->chat.chat_input = "hello";
     if (!c.link) links.link.reset();
     press(t0);
-    EXPECT_EQ(app->chat_input, "hello") << c.line;
-    EXPECT_TRUE(app->chat_history.empty());
+    EXPECT_EQ(app->chat.chat_input, "hello") << c.line;
+    EXPECT_TRUE(app->chat.chat_history.empty());
     EXPECT_EQ(test::count_lines_ending(*app, c.line), 1u) << c.line;
     links = TestLink();
     app->log = make_log_sink(-1);
   }
   // Refusals are untagged: the time, one blank, then the message.
   app->selected = 0;
-  app->chat_tab = "Hệ thống";
-  app->chat_input = "x";
+  app->chat.chat_tab = "Hệ thống";
+  app->chat.chat_input = "x";
   press(t0);
   EXPECT_EQ(test::log_lines(*app)[0].substr(10), " Chat: không gửi được vào kênh Hệ thống.");
 }
 
 TEST_F(ChatSendFixture, BlankInputDoesNothing) {
-  app->chat_input = " \t ";
+  app->chat.chat_input = " \t ";
   press(t0);
   EXPECT_TRUE(test::log_lines(*app).empty());
   EXPECT_TRUE(links.sent().empty());
-  EXPECT_EQ(app->chat_input, " \t ");
+  EXPECT_EQ(app->chat.chat_input, " \t ");
 }
 
 TEST(ChatHeader, StatusText) {
@@ -169,36 +169,36 @@ TEST(ChatPanelUi, ButtonAndEnterSend) {
   test::HeadlessUi ui(false);
   auto app = test::app_with({{"ana", "s1"}});
   app->selected = 0;
-  app->last_chat_send = Clock::now() - milliseconds(10000);
+  app->chat.last_chat_send = Clock::now() - milliseconds(10000);
   TestLink l;
   auto body = [&] {
     test::in_window("chat", [&] {
-      chat_header_ui(l.link, ChatLinkKey{"ana@s1", SessionStamp{1}}, app->chat_tab);
-      chat_history_ui(app->chat_history, app->chat_tab);
-      chat_panel_ui({app->chat_input, app->chat_tab, app->last_chat_send, l.link, app->chat_history,
-                     selected_account(*app), app->log});
+      chat_header_ui(l.link, ChatLinkKey{"ana@s1", SessionStamp{1}}, app->chat.chat_tab);
+      chat_history_ui(app->chat.chat_history, app->chat.chat_tab);
+      chat_panel_ui({app->chat.chat_input, app->chat.chat_tab, app->chat.last_chat_send, l.link,
+                     app->chat.chat_history, selected_account(*app), app->log});
     });
   };
   ui.settle(body);
   ASSERT_TRUE(ui.click("##chat_input", body));
   ui.type("chào", body);
-  EXPECT_EQ(app->chat_input, "chào");
+  EXPECT_EQ(app->chat.chat_input, "chào");
   ASSERT_TRUE(ui.click("Gửi", body));
   auto sent = l.sent();
   ASSERT_EQ(sent.size(), 1u);
   EXPECT_EQ(sent[0]["text"], "chào");
-  EXPECT_TRUE(app->chat_input.empty());
+  EXPECT_TRUE(app->chat.chat_input.empty());
 
   // The field has the focus again: typing and Enter send the next one.
-  app->last_chat_send = Clock::now() - milliseconds(10000);
+  app->chat.last_chat_send = Clock::now() - milliseconds(10000);
   ui.settle(body);
   ui.type("tiếp", body);
-  EXPECT_EQ(app->chat_input, "tiếp");
+  EXPECT_EQ(app->chat.chat_input, "tiếp");
   ui.key(ImGuiKey_Enter, body);
   sent = l.sent();
   ASSERT_EQ(sent.size(), 1u);
   EXPECT_EQ(sent[0]["text"], "tiếp");
-  EXPECT_EQ(app->chat_history.size(), 2u);
+  EXPECT_EQ(app->chat.chat_history.size(), 2u);
 }
 
 TEST(ChatPanelUi, ChannelPopupSetsTheTab) {
@@ -270,13 +270,13 @@ TEST(ChatSection, DrawsHeaderHistoryAndInputOverTheRecord) {
   AppWithLink app;
   app.log = make_log_sink(-1);
   app.accounts.push_back(test::new_account("ana", "s1"));
-  app.chat_history.push_back(Json{{"ch", "world"}, {"from", "B"}, {"text", "x"}, {"t", 0}});
+  app.chat.chat_history.push_back(Json{{"ch", "world"}, {"from", "B"}, {"text", "x"}, {"t", 0}});
   auto body = [&] { test::in_window("overview", [&] { chat_section_ui(app); }); };
   ui.settle(body);
   EXPECT_EQ(ui.items("Gửi").size(), 1u);
   EXPECT_EQ(ui.items("##chat_input").size(), 1u);
   // Without a link the send is refused.
-  app.chat_input = "hi";
+  app.chat.chat_input = "hi";
   ASSERT_TRUE(ui.click("Gửi", body));
   EXPECT_EQ(test::count_lines_ending(app, "Chat: acc chưa đăng nhập — chưa gửi được."), 1u);
 }

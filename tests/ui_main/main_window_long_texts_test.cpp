@@ -41,7 +41,7 @@ class LongTexts : public ::testing::Test {
                  {"soldiers", Json::array({Json{{"soldierId", 1000}, {"count", 1234567890}}})}}})},
         }));
     // A server the table does not know shows its code upper-cased.
-    app->add_server = kServer;
+    app->account_form.add_server = kServer;
   }
 
   std::function<void()> body() {

@@ -89,9 +89,9 @@ TEST_F(Window, ClickOnARowSelectsItAndFillsTheForm) {
   ui.settle(body());
   ASSERT_TRUE(click("chi"));
   EXPECT_EQ(app->selected, 2u);
-  EXPECT_EQ(app->add_user, "chi");
-  EXPECT_EQ(app->add_password, "pw");
-  EXPECT_EQ(app->add_server, "e1");
+  EXPECT_EQ(app->account_form.add_user, "chi");
+  EXPECT_EQ(app->account_form.add_password, "pw");
+  EXPECT_EQ(app->account_form.add_server, "e1");
 }
 
 TEST_F(Window, RightClickMenuRemovesTheRow) {
@@ -124,7 +124,7 @@ TEST_F(Window, RightClickMenuOpensTheSettings) {
   ui.settle(body(), 2);
   ASSERT_TRUE(click("⚙ Cài đặt — bình@s2"));
   EXPECT_EQ(app->selected, 1u);
-  EXPECT_EQ(app->settings_label, std::optional<std::string>("bình@s2"));
+  EXPECT_EQ(app->editor.settings_label, std::optional<std::string>("bình@s2"));
 }
 
 TEST_F(Window, TypingInTheFormThenLogin) {
@@ -135,8 +135,8 @@ TEST_F(Window, TypingInTheFormThenLogin) {
   ui.type("lan", body());
   ASSERT_TRUE(click("##add_password"));
   ui.type("mật khẩu", body());
-  EXPECT_EQ(app->add_user, "lan");
-  EXPECT_EQ(app->add_password, "mật khẩu");
+  EXPECT_EQ(app->account_form.add_user, "lan");
+  EXPECT_EQ(app->account_form.add_password, "mật khẩu");
   ASSERT_TRUE(click("Đăng nhập"));
   ASSERT_EQ(app->accounts.size(), 1u);
   EXPECT_EQ(app->accounts[0]->user, "lan");
@@ -150,7 +150,7 @@ TEST_F(Window, EnterInTheFormLogsIn) {
   for (const char* field : {"##add_user", "##add_password"}) {
     SCOPED_TRACE(field);
     app = app_with({});
-    app->add_user = "lan";
+    app->account_form.add_user = "lan";
     ui.settle(body());
     ASSERT_TRUE(click(field));
     ui.key(ImGuiKey_Enter, body());
@@ -168,26 +168,26 @@ TEST_F(Window, ServerComboWritesTheCode) {
   ui.click_at(*combo, body());
   ui.settle(body(), 2);
   ASSERT_TRUE(click("E1 · Chiến trường Phạt Trụ"));
-  EXPECT_EQ(app->add_server, "e1");
+  EXPECT_EQ(app->account_form.add_server, "e1");
 }
 
 TEST_F(Window, RegistrationWindowOpensTypesAndRegisters) {
   test::GameOrigin origin;
   app = app_with({});
-  app->add_user = "mới";
-  app->add_password = "p";
+  app->account_form.add_user = "mới";
+  app->account_form.add_password = "p";
   ui.settle(body());
   ASSERT_TRUE(click("Đăng ký"));
-  EXPECT_TRUE(app->register_open);
+  EXPECT_TRUE(app->registration.register_open);
   ui.settle(body());
   ASSERT_FALSE(ui.items("##reg_name").empty()) << "the registration window is not shown";
-  EXPECT_EQ(app->reg_user, "mới");
+  EXPECT_EQ(app->registration.reg_user, "mới");
   ASSERT_TRUE(click("##reg_name"));
   ui.type("  Lý Long ", body());
   // Two "Đăng ký" buttons now: the form's and the window's (drawn later).
   ASSERT_EQ(ui.items("Đăng ký").size(), 2u);
   ASSERT_TRUE(click("Đăng ký", 0, 1));
-  EXPECT_FALSE(app->register_open);
+  EXPECT_FALSE(app->registration.register_open);
   ASSERT_EQ(app->accounts.size(), 1u);
   EXPECT_EQ(json_string(clone_account_cfg(*app->accounts[0])["tao_nv"], "ten"), "Lý Long");
   EXPECT_EQ(count_lines_ending(*app, "] Đang đăng ký tài khoản mới ..."), 1u);
@@ -201,30 +201,30 @@ TEST_F(Window, EnterInTheRegistrationWindowRegisters) {
   for (const char* field : {"##reg_user", "##reg_password", "##reg_name"}) {
     SCOPED_TRACE(field);
     app = app_with({});
-    app->reg_user = "mới";
-    app->register_open = true;
+    app->registration.reg_user = "mới";
+    app->registration.register_open = true;
     ui.settle(body());
     ASSERT_TRUE(click(field));
     ui.key(ImGuiKey_Enter, body());
-    EXPECT_FALSE(app->register_open);
+    EXPECT_FALSE(app->registration.register_open);
     ASSERT_EQ(app->accounts.size(), 1u);
     EXPECT_EQ(count_lines_ending(*app, "] Đang đăng ký tài khoản mới ..."), 1u);
   }
 }
 
 TEST_F(Window, RegistrationWindowCloseButton) {
-  app->register_open = true;
+  app->registration.register_open = true;
   ui.settle(body());
   ASSERT_TRUE(click("Đóng"));
-  EXPECT_FALSE(app->register_open);
+  EXPECT_FALSE(app->registration.register_open);
   EXPECT_EQ(app->accounts.size(), 3u);
 }
 
 TEST_F(Window, RegistrationWithEmptyUserKeepsTheWindow) {
-  app->register_open = true;
+  app->registration.register_open = true;
   ui.settle(body());
   ASSERT_TRUE(click("Đăng ký", 0, 1));
-  EXPECT_TRUE(app->register_open);
+  EXPECT_TRUE(app->registration.register_open);
   EXPECT_EQ(app->accounts.size(), 3u);
 }
 
@@ -292,7 +292,7 @@ TEST_F(Window, AutoStartCheckBox) {
                        [](const auto& a) { return a->round_counter.load() > 0; }) &&
            test::count_lines_containing(*app, "] ✔ Vòng 1 xong") == 3;
   }));
-  EXPECT_EQ(running_count(*app), 3u);
+  EXPECT_EQ(update_running_count(*app), 3u);
   EXPECT_EQ(test::count_lines_containing(*app, "✖"), 0u);
   stop_all(*app);
   test::wait_for_workers(*app);
@@ -360,7 +360,7 @@ TEST(WindowsOver, AreOpaqueAndTheRegistrationWindowStaysInside) {
   };
   auto registration = [&] { return ImGui::FindWindowByName(title); };
 
-  app->register_open = true;
+  app->registration.register_open = true;
   ui.settle(body);
   ASSERT_NE(registration(), nullptr);
   EXPECT_TRUE(opaque(registration()));
@@ -371,7 +371,7 @@ TEST(WindowsOver, AreOpaqueAndTheRegistrationWindowStaysInside) {
   EXPECT_TRUE(display.Contains(registration()->Rect()));
   ASSERT_FALSE(ui.items("##reg_user").empty());
   EXPECT_TRUE(display.Contains(ui.items("##reg_user")[0].rect));
-  app->register_open = false;
+  app->registration.register_open = false;
 
   ui.move_mouse(*ui.centre_of("an"));
   ui.settle(body);
@@ -391,7 +391,7 @@ TEST(WindowsOver, AreOpaqueAndTheRegistrationWindowStaysInside) {
 TEST_F(Window, ChatLinkFollowsTheSelectedLoginAndStopsOnLogout) {
   test::GameOrigin origin;  // the link tries the loopback server, never the outside
   ui.settle(body());
-  EXPECT_FALSE(app->chat_link);
+  EXPECT_FALSE(app->chat.chat_link);
   const std::shared_ptr<Account> a = app->accounts[0];
   auto client = new_client();
   // No token: the logout job sends nothing.
@@ -399,19 +399,19 @@ TEST_F(Window, ChatLinkFollowsTheSelectedLoginAndStopsOnLogout) {
   const auto stamp = store_session(*a, session_generation(*a), client, nullptr);
   ASSERT_TRUE(stamp);
   frame();
-  ASSERT_TRUE(app->chat_link);
-  EXPECT_EQ(app->chat_link_key, (ChatLinkKey{"an@s1", *stamp}));
-  const auto stop = app->chat_link->stop;
-  const auto status = app->chat_link->chat_status;
-  app->chat_history.push_back(Json{{"ch", "world"}, {"text", "xin chào"}});
+  ASSERT_TRUE(app->chat.chat_link);
+  EXPECT_EQ(app->chat.chat_link_key, (ChatLinkKey{"an@s1", *stamp}));
+  const auto stop = app->chat.chat_link->stop;
+  const auto status = app->chat.chat_link->chat_status;
+  app->chat.chat_history.push_back(Json{{"ch", "world"}, {"text", "xin chào"}});
 
   ASSERT_TRUE(click("an", 1));
   ui.settle(body(), 2);
   ASSERT_TRUE(click("Đăng xuất"));
   frame();
-  EXPECT_FALSE(app->chat_link);
-  EXPECT_FALSE(app->chat_link_key);
-  EXPECT_TRUE(app->chat_history.empty());
+  EXPECT_FALSE(app->chat.chat_link);
+  EXPECT_FALSE(app->chat.chat_link_key);
+  EXPECT_TRUE(app->chat.chat_history.empty());
   EXPECT_TRUE(stop->load());
   // The link thread sees the flag and ends before the process does.
   EXPECT_TRUE(test::wait_until([&] { return status->get() == kChatStopped; }));

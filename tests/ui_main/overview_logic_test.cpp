@@ -56,7 +56,7 @@ TEST(OverviewModel, AccountWithDocument) {
   test::put_player(*a, std::make_shared<const Json>(Json::parse(R"({"name":"Lý","level":4,
       "cities":[{"soldiers":[{"soldierId":1000,"count":5}]},
                 {"soldiers":[{"soldierId":1000,"count":5},{"soldierId":1000,"amount":3}]}]})")));
-  a->running = true;
+  ASSERT_TRUE(a->start_run());
   a->round_counter = 3;
   const OverviewModel m = overview_model(*app);
   EXPECT_EQ(m.kind, OverviewKind::player);

@@ -74,7 +74,7 @@ TEST_F(PlayerRefresh, StoresTheFetchedDocument) {
 
 TEST_F(PlayerRefresh, RunningAccountGetsNone) {
   log_in();
-  account->running = true;
+  ASSERT_TRUE(account->start_run());
   EXPECT_FALSE(player_refresh_tick(*app, app->last_refresh + 10s));
   EXPECT_EQ(fetches(), 0u);
 }

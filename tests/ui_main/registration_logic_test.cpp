@@ -37,11 +37,11 @@ TEST(RegistrationLabels, OutOfTableValuesShowTheDefaults) {
 
 TEST(LordChoices, NameTrimmedNumbersAsTheyAre) {
   auto app = app_with({});
-  app->reg_name = "  Lý Long \t";
-  app->reg_gender = 0;
-  app->reg_profession = 7;
-  app->reg_area = 0;  // shown as "Kinh Châu", but 0 is stored and sent
-  const Json choices = lord_choices(*app);
+  app->registration.reg_name = "  Lý Long \t";
+  app->registration.reg_gender = 0;
+  app->registration.reg_profession = 7;
+  app->registration.reg_area = 0;  // shown as "Kinh Châu", but 0 is stored and sent
+  const Json choices = lord_choices(app->registration);
   EXPECT_EQ(dump_json(choices), R"({"gioi_tinh":0,"nghe":7,"ten":"Lý Long","vung":0})");
   for (const char* k : {"gioi_tinh", "nghe", "vung"}) {
     EXPECT_TRUE(choices[k].is_number_integer() && !choices[k].is_number_unsigned()) << k;
@@ -50,9 +50,9 @@ TEST(LordChoices, NameTrimmedNumbersAsTheyAre) {
 
 TEST(RequestRegistration, EmptyUserDoesNothingAndKeepsTheWindow) {
   auto app = app_with({});
-  app->register_open = true;
+  app->registration.register_open = true;
   EXPECT_FALSE(request_registration(*app));
-  EXPECT_TRUE(app->register_open);
+  EXPECT_TRUE(app->registration.register_open);
   EXPECT_TRUE(app->accounts.empty());
   EXPECT_TRUE(test::log_lines(*app).empty());
 }
@@ -60,13 +60,13 @@ TEST(RequestRegistration, EmptyUserDoesNothingAndKeepsTheWindow) {
 TEST(RequestRegistration, AddsStoresChoicesLogsAndCloses) {
   test::GameOrigin origin;
   auto app = app_with({{"x", "s1"}});
-  app->register_open = true;
-  app->reg_user = "mới";
-  app->reg_password = "p";
-  app->reg_server = "s2";
-  app->reg_name = " Tên ";
+  app->registration.register_open = true;
+  app->registration.reg_user = "mới";
+  app->registration.reg_password = "p";
+  app->registration.reg_server = "s2";
+  app->registration.reg_name = " Tên ";
   EXPECT_TRUE(request_registration(*app));
-  EXPECT_FALSE(app->register_open);
+  EXPECT_FALSE(app->registration.register_open);
   ASSERT_EQ(app->accounts.size(), 2u);
   EXPECT_EQ(app->selected, 1u);
   const Json cfg = clone_account_cfg(*app->accounts[1]);
@@ -78,13 +78,13 @@ TEST(RequestRegistration, AddsStoresChoicesLogsAndCloses) {
 TEST(RequestRegistration, SameAccountTwiceReplacesItsChoices) {
   test::GameOrigin origin;
   auto app = app_with({});
-  app->reg_user = "u";
-  app->reg_server = "s1";
-  app->reg_name = "Một";
+  app->registration.reg_user = "u";
+  app->registration.reg_server = "s1";
+  app->registration.reg_name = "Một";
   ASSERT_TRUE(request_registration(*app));
-  app->register_open = true;
-  app->reg_name = "Hai";
-  app->reg_area = 4;
+  app->registration.register_open = true;
+  app->registration.reg_name = "Hai";
+  app->registration.reg_area = 4;
   ASSERT_TRUE(request_registration(*app));
   ASSERT_EQ(app->accounts.size(), 1u);
   const Json cfg = clone_account_cfg(*app->accounts[0]);

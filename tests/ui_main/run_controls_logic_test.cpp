@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
-#include <thread>
+#include <future>
 
+#include "app/worker.h"
 #include "client/endpoints.h"
+#include "data/json_fields.h"
 #include "ui_test_support.h"
 
 namespace omra {
@@ -35,47 +37,67 @@ TEST(StopAll, LogsAlsoWithoutAccounts) {
 
 TEST(StopSelected, OnlyTheSelectedOne) {
   auto app = app_with({{"a", "s1"}, {"b", "s1"}});
-  for (auto& a : app->accounts) a->running = true;
+  for (auto& a : app->accounts) ASSERT_TRUE(a->start_run());
   app->selected = 1;
   stop_selected(*app);
-  EXPECT_TRUE(app->accounts[0]->running.load());
-  EXPECT_FALSE(app->accounts[1]->running.load());
-  EXPECT_EQ(running_count(*app), 1u);
+  EXPECT_TRUE(app->accounts[0]->running());
+  EXPECT_FALSE(app->accounts[1]->running());
+  EXPECT_EQ(update_running_count(*app), 1u);
   app->selected = 5;  // nothing selected: nothing stopped
   stop_selected(*app);
-  EXPECT_EQ(running_count(*app), 1u);
+  EXPECT_EQ(update_running_count(*app), 1u);
   stop_all(*app);
-  EXPECT_EQ(running_count(*app), 0u);
+  EXPECT_EQ(update_running_count(*app), 0u);
 }
 
-// The top bar counts once per change, not every frame: a flag that a worker changes between
-// frames, a removed or an added account are seen at the next count all the same.
+// The top bar counts again only after a change, not every frame: a start, a worker that switches
+// its account off itself, an added or a removed account are each seen at the next count.
 TEST(RunningCount, FollowsEveryChangeBetweenCounts) {
+  test::GameOrigin origin;
+  // The portal refuses "c", once the test lets its login through.
+  std::promise<void> let_go;
+  const std::shared_future<void> gate = let_go.get_future().share();
+  origin.server.script_handler(
+      test::role_path("portal_login"), [&origin, gate](const test::RecordedRequest& r) {
+        if (!r.json || json_string(*r.json, "username") != "c")
+          return origin.server.default_reply("portal_login", r);
+        gate.wait();
+        return test::FakeReply::json(Json{{"message", "Sai mật khẩu"}}, 401);
+      });
   auto app = app_with({{"a", "s1"}, {"b", "s1"}, {"c", "s1"}});
-  EXPECT_EQ(running_count(*app), 0u);
-  app->accounts[0]->running = true;
-  app->accounts[2]->running = true;
-  EXPECT_EQ(running_count(*app), 2u);
-  // From another thread, as a worker whose re-login failed.
-  std::thread([&] { app->accounts[2]->running.store(false); }).join();
-  EXPECT_EQ(running_count(*app), 1u);
+  EXPECT_EQ(update_running_count(*app), 0u);
+  for (const std::size_t i : {0u, 2u}) {
+    app->selected = i;
+    start_selected(*app);
+  }
+  EXPECT_EQ(update_running_count(*app), 2u);
+  // On its worker's thread, as a re-login that failed.
+  let_go.set_value();
+  // The worker tells the count after it has ended: a later count sees it.
+  EXPECT_TRUE(test::wait_until([&] { return update_running_count(*app) == 1u; }));
+  ASSERT_TRUE(test::wait_until([&] { return !app->accounts[2]->worker_alive(); }));
   app->accounts.push_back(make_account("d", "", "s1", Json::object()));
-  app->accounts.back()->running = true;
-  EXPECT_EQ(running_count(*app), 2u);
+  ASSERT_TRUE(app->accounts.back()->start_run());
+  EXPECT_EQ(update_running_count(*app), 2u);
+  const std::shared_ptr<Account> removed = app->accounts.front();
   app->accounts.erase(app->accounts.begin());
-  EXPECT_EQ(running_count(*app), 1u);
+  EXPECT_EQ(update_running_count(*app), 1u);
+  stop_all(*app);
+  EXPECT_EQ(update_running_count(*app), 0u);
+  stop_auto(app->log, removed);
+  EXPECT_TRUE(test::wait_until([&] { return !removed->worker_alive(); }));
 }
 
 TEST(StartAll, StartsThoseNotRunningAndCountsTheList) {
   test::GameOrigin origin;
   auto app = app_with({{"a", "s1"}, {"b", "s1"}, {"c", "s1"}});
   app->loop_min->set(0);
-  app->accounts[1]->running = true;  // already running: left as it is
+  ASSERT_TRUE(app->accounts[1]->start_run());  // already running: left as it is
   start_all(*app);
   EXPECT_EQ(count_lines_containing(*app, "▶ Bắt đầu auto"), 2u);
   EXPECT_EQ(count_lines_containing(*app, "▶ Bắt đầu auto b@s1"), 0u);
   EXPECT_EQ(count_lines_ending(*app, "] AUTO ALL: đã mở auto song song cho 3 account."), 1u);
-  EXPECT_EQ(running_count(*app), 3u);
+  EXPECT_EQ(update_running_count(*app), 3u);
   stop_all(*app);
   test::wait_for_workers(*app);
 }
@@ -85,7 +107,7 @@ TEST(StartSelected, NeedsAValidSelection) {
   auto app = app_with({{"a", "s1"}});
   app->selected = 1;
   start_selected(*app);
-  EXPECT_EQ(running_count(*app), 0u);
+  EXPECT_EQ(update_running_count(*app), 0u);
   app->selected = 0;
   start_selected(*app);
   start_selected(*app);  // twice: one start line
@@ -108,7 +130,7 @@ TEST(AutoStart, FiresOncePerRun) {
   app->auto_on_open = true;
   auto_start_step(*app);
   EXPECT_EQ(count_lines_containing(*app, "▶ Bắt đầu auto"), 2u);
-  EXPECT_EQ(running_count(*app), 0u);
+  EXPECT_EQ(update_running_count(*app), 0u);
   test::wait_for_workers(*app);
 }
 
@@ -117,10 +139,10 @@ TEST(AutoStart, OffAtStartThenTicked) {
   auto app = app_with({{"a", "s1"}});
   auto_start_step(*app);
   EXPECT_FALSE(app->auto_started);
-  EXPECT_EQ(running_count(*app), 0u);
+  EXPECT_EQ(update_running_count(*app), 0u);
   app->auto_on_open = true;
   auto_start_step(*app);
-  EXPECT_EQ(running_count(*app), 1u);
+  EXPECT_EQ(update_running_count(*app), 1u);
   stop_all(*app);
   test::wait_for_workers(*app);
 }

@@ -72,7 +72,7 @@ inline bool wait_until(const std::function<bool()>& done,
 inline void wait_for_workers(const AppState& app) {
   EXPECT_TRUE(wait_until([&] {
     for (const auto& a : app.accounts)
-      if (a->worker_alive.load()) return false;
+      if (a->worker_alive()) return false;
     return true;
   }));
 }

@@ -8,8 +8,6 @@
 namespace omra {
 namespace {
 
-std::atomic<std::uint64_t> g_running_flag_changes{0};
-
 void stop_keep_alive(const std::shared_ptr<Client>& client) {
   if (client) client->keepalive_stop->store(true);
 }
@@ -25,14 +23,40 @@ Account::Account(std::string user_, std::string password_, std::string server_, 
       password_unreadable(password_unreadable_),
       cfg(std::move(cfg_)) {}
 
-bool RunningFlag::exchange(bool on) {
-  const bool was = on_.exchange(on);
-  if (was != on) g_running_flag_changes.fetch_add(1);
-  return was;
+std::optional<AutoRun> Account::start_run() {
+  return worker_runs_.with([&](std::uint64_t& runs) -> std::optional<AutoRun> {
+    if (running_.exchange(true)) return std::nullopt;
+    stop_requested_.store(false);
+    return AutoRun{++runs, !worker_alive_.exchange(true)};
+  });
 }
 
-std::uint64_t running_flag_changes() {
-  return g_running_flag_changes.load();
+bool Account::request_stop() {
+  return worker_runs_.with([&](const std::uint64_t&) {
+    if (!running_.load()) return false;
+    stop_requested_.store(true);
+    running_.store(false);
+    return true;
+  });
+}
+
+AfterPass Account::finish_pass(bool login_failed, std::uint64_t& run,
+                               const std::function<void()>& on_end) {
+  return worker_runs_.with([&](const std::uint64_t& runs) {
+    bool switched_off = false;
+    if (login_failed && runs == run) {
+      running_.store(false);
+      switched_off = true;
+    }
+    // A start that came while the worker was ending is served by it.
+    if (running_.load() && !stop_requested_.load()) {
+      run = runs;
+      return AfterPass::kGoOn;
+    }
+    if (on_end) on_end();
+    worker_alive_.store(false);
+    return switched_off ? AfterPass::kEndSwitchedOff : AfterPass::kEnd;
+  });
 }
 
 std::shared_ptr<Account> make_account(std::string user, std::string password, std::string server,

@@ -10,7 +10,9 @@
 // the session still has it, so a read that lands after a logout or a newer login stores nothing.
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -47,26 +49,22 @@ struct AccountSession {
   SessionStamp stamp;
 };
 
-// The running flag of an account: an atomic boolean whose every change also counts in one
-// process-wide tally, so the window can tell without reading thousands of accounts each frame
-// whether their number of running ones may have changed.
-class RunningFlag {
- public:
-  bool load() const { return on_.load(); }
-  void store(bool on) { (void)exchange(on); }
-  RunningFlag& operator=(bool on) {
-    store(on);
-    return *this;
-  }
-  // Returns the previous value.
-  bool exchange(bool on);
-
- private:
-  std::atomic<bool> on_{false};
+// A run of automation that Account::start_run switched on.
+struct AutoRun {
+  // The run's number; a worker serves the newest.
+  std::uint64_t number = 0;
+  // No worker is alive: the caller starts one for the run. Otherwise the one alive (ending
+  // after a stop) takes the run over.
+  bool spawn_worker = false;
 };
 
-// Grows with every change of any account's running flag.
-std::uint64_t running_flag_changes();
+// What a worker does after a pass of rounds.
+enum class AfterPass {
+  kGoOn,
+  kEnd,
+  // Ends after its failed login switched automation off.
+  kEndSwitchedOff,
+};
 
 struct Account {
   Account(std::string user, std::string password, std::string server, JsonPtr cfg,
@@ -93,16 +91,6 @@ struct Account {
 
   // Rounds started since the account was loaded.
   std::atomic<std::uint64_t> round_counter{0};
-  RunningFlag running;
-  // The worker sleeps on it between rounds.
-  StopFlag stop_requested;
-  // Set by the automation worker for as long as its thread lives, so that at most one worker
-  // per account is ever alive.
-  std::atomic<bool> worker_alive{false};
-  // The starts that switched automation on; a worker serves the newest. Start, stop and the
-  // worker's last step decide under this lock, so a start can never fall between the worker's
-  // "I am ending" and its thread's end.
-  Guarded<std::uint64_t> worker_starts;
   // Set while the window's player refresh of this account is in flight: one at a time, so an
   // older reply never lands after a newer one.
   std::atomic<bool> player_refresh_in_flight{false};
@@ -114,7 +102,39 @@ struct Account {
     return session_.with([&](const AccountSession& s) { return std::forward<F>(f)(s); });
   }
 
+  // Automation: switched on by a start, off by a stop or by its worker after a failed login.
+  bool running() const { return running_.load(); }
+  // The last stop has asked the worker to end after its round, or at once during its wait.
+  bool stop_requested() const { return stop_requested_.load(); }
+  // The worker's wait between rounds: until a stop or `length` has passed. True on a stop.
+  bool wait_for_stop(std::chrono::milliseconds length) const {
+    return stop_requested_.wait_for(length);
+  }
+  // A worker thread serves the account, or is still ending after a stop.
+  bool worker_alive() const { return worker_alive_.load(); }
+
+  // A start: switches automation on unless it is on already (then nothing). The new run, and
+  // whether the caller is to start its worker.
+  std::optional<AutoRun> start_run();
+  // A stop: switches automation off and asks the worker to stop. False when it was off.
+  bool request_stop();
+  // The worker's last step after a pass of `run`'s rounds. A failed login switches off that
+  // run, not one a later start began. A run still on and no stop asked: the worker goes on
+  // with the newest run, whose number `run` becomes. Otherwise the account has no worker alive
+  // any more; `on_end` runs just before that, under the same lock.
+  AfterPass finish_pass(bool login_failed, std::uint64_t& run, const std::function<void()>& on_end);
+
  private:
+  // Changed only by the three operations above, together under worker_runs_'s lock, so that
+  // at most one worker per account is ever alive and a start can never fall between the
+  // worker's "I am ending" and its thread's end.
+  std::atomic<bool> running_{false};
+  // The worker sleeps on it between rounds.
+  StopFlag stop_requested_;
+  std::atomic<bool> worker_alive_{false};
+  // The starts that switched automation on; a worker serves the newest.
+  Guarded<std::uint64_t> worker_runs_;
+
   // Changed only through the session functions below, which keep its rules.
   Guarded<AccountSession> session_;
 
@@ -127,7 +147,7 @@ struct Account {
   friend void advance_session_generation(Account& account);
 };
 
-// A new record: status "Chưa đăng nhập", no player, no session, counter 0, flags clear.
+// A new record: status "Chưa đăng nhập", no player, no session, counter 0, automation off.
 std::shared_ptr<Account> make_account(std::string user, std::string password, std::string server,
                                       Json cfg, std::string protected_password = {},
                                       bool password_unreadable = false);
@@ -136,7 +156,8 @@ std::shared_ptr<Account> make_account(std::string user, std::string password, st
                                       JsonPtr cfg, std::string protected_password = {},
                                       bool password_unreadable = false);
 
-// "user@server", the account's name in the log, the log filter and the settings window.
+// "user@server", the account's name in the log, the log filter, the settings editor and the
+// chat link.
 std::string account_tag(const Account& account);
 
 // A copy of the session as it is now: client, context, player, generation and stamp together.
