@@ -99,7 +99,9 @@ TEST(StartAll, StartsThoseNotRunningAndCountsTheList) {
   EXPECT_EQ(count_lines_ending(*app, "] AUTO ALL: đã mở auto song song cho 3 account."), 1u);
   EXPECT_EQ(update_running_count(*app), 3u);
   stop_all(*app);
-  test::wait_for_workers(*app);
+  // b was switched on without a worker: only a's and c's end.
+  EXPECT_TRUE(test::wait_until(
+      [&] { return !app->accounts[0]->worker_alive() && !app->accounts[2]->worker_alive(); }));
 }
 
 TEST(StartSelected, NeedsAValidSelection) {
