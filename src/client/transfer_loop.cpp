@@ -188,8 +188,8 @@ void TransferLoop::run() {
     int wait_ms = -1;
     if (timer_) {
       const auto left = std::chrono::ceil<std::chrono::milliseconds>(*timer_ - Clock::now());
-      wait_ms = static_cast<int>(
-          std::clamp<std::chrono::milliseconds::rep>(left.count(), 0, 1000 * 1000));
+      wait_ms =
+          static_cast<int>(std::clamp<std::chrono::milliseconds::rep>(left.count(), 0, 1'000'000));
     }
     bool sleeps = false;
     if (wait_ms != 0) {

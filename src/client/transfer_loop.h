@@ -28,8 +28,7 @@ class LoopTransfer {
   // loop touches neither again.
   virtual void ended(CURLcode result) = 0;
 
- protected:
-  ~LoopTransfer() = default;
+  virtual ~LoopTransfer() = default;
 };
 
 class TransferLoop {

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <string>
 
+// The environment is read and changed only here, first thing in main, before any thread.
+// NOLINTBEGIN(concurrency-mt-unsafe)
 namespace omra {
 namespace {
 
@@ -45,3 +47,4 @@ void start_without_thread_caches(char** argv) {
 }
 
 }  // namespace omra
+// NOLINTEND(concurrency-mt-unsafe)

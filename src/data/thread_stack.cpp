@@ -33,6 +33,8 @@ void release_unused_stack() {
   // A page below this frame stays: the functions this one calls next use it.
   const std::uintptr_t end = (here & ~(page - 1)) - page;
   if (end <= low) return;
+  // The stack's bounds come as numbers; no pointer to derive them from.
+  // NOLINTNEXTLINE(performance-no-int-to-ptr)
   (void)madvise(reinterpret_cast<void*>(low), end - low, MADV_DONTNEED);
 }
 
