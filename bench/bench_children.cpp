@@ -11,13 +11,13 @@
 #include <sstream>
 #include <thread>
 
-#include "app/records/account.h"
-#include "app/records/accounts_file.h"
-#include "app/records/log.h"
 #include "app/startup.h"
 #include "app/worker.h"
 #include "data/json.h"
 #include "data/open_file_limit.h"
+#include "records/account.h"
+#include "records/accounts_file.h"
+#include "records/log.h"
 #include "tests/support/child_process.h"
 
 namespace omra::bench {

@@ -10,9 +10,9 @@
 #include <memory>
 #include <string>
 
-#include "app/records/account.h"
-#include "app/records/log.h"
-#include "app/records/settings_defaults.h"
+#include "records/account.h"
+#include "records/log.h"
+#include "records/settings_defaults.h"
 #include "tests/support/account_player.h"
 #include "tests/ui_main/large_player.h"
 #include "ui_main/app_main.h"

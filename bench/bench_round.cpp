@@ -18,12 +18,12 @@
 #include <vector>
 
 #include "app/full_round_plan.h"
-#include "app/records/account.h"
-#include "app/records/auto_ctx.h"
-#include "app/records/log.h"
 #include "bench/replay.h"
 #include "client/client.h"
 #include "engine/round.h"
+#include "records/account.h"
+#include "records/auto_ctx.h"
+#include "records/log.h"
 #include "tests/support/fake_game_server.h"
 #include "tests/support/test_authority.h"
 

@@ -65,11 +65,11 @@ set(OpenGL_GL_PREFERENCE GLVND)
 find_package(OpenGL REQUIRED)
 
 set(imgui_includes ${imgui_src} ${imgui_src}/backends ${imgui_src}/misc/cpp)
-# The test-engine define only routes item reports to src/ui_main/toolkit/item_hooks.cpp, which
+# The test-engine define only routes item reports to src/toolkit/item_hooks.cpp, which
 # does nothing unless a headless test installs hooks.
 set(imgui_defines IMGUI_USE_WCHAR32 IMGUI_ENABLE_TEST_ENGINE)
 
-add_library(omra_imgui_hooks OBJECT ${PROJECT_SOURCE_DIR}/src/ui_main/toolkit/item_hooks.cpp)
+add_library(omra_imgui_hooks OBJECT ${PROJECT_SOURCE_DIR}/src/toolkit/item_hooks.cpp)
 target_include_directories(omra_imgui_hooks PRIVATE ${PROJECT_SOURCE_DIR}/src)
 target_include_directories(omra_imgui_hooks SYSTEM PRIVATE ${imgui_includes})
 target_compile_definitions(omra_imgui_hooks PRIVATE ${imgui_defines})

@@ -86,11 +86,10 @@ function(omra_test_child test program source definition)
   target_compile_definitions(${test} PRIVATE ${definition}="$<TARGET_FILE:${program}>")
 endfunction()
 
-# The layer folders (src/app defines omra_app_records and omra_app, src/ui_main omra_ui_toolkit
-# and omra_ui). Each library's DEPS name what it uses; target names resolve whatever the folder
-# order. The window layers are left out without the GUI.
-set(OMRA_LAYERS data client chat app engine phases phases3 anh ui_main settings)
-set(OMRA_WINDOW_LAYERS anh ui_main settings)
+# The layer folders, from the bottom up. Each library's DEPS name what it uses; target names
+# resolve whatever the folder order. The window layers are left out without the GUI.
+set(OMRA_LAYERS data client chat records engine planner checks app toolkit images ui_main settings)
+set(OMRA_WINDOW_LAYERS toolkit images ui_main settings)
 
 # Adds the folder of every layer this build has, below the current source directory.
 macro(omra_add_layer_folders)

@@ -8,7 +8,8 @@ found beside the file or under src/, or an angle-bracket one of the form <folder
 src/. The check fails when
   - the CMake dependencies of the libraries form a cycle,
   - the folders' include graph has a cycle,
-  - a folder includes one above it (a library that depends, at any depth, on its own), or
+  - a folder includes one above it (a library that depends, at any depth, on its own),
+  - a folder includes one nested in a folder above it, whatever the nested one's own place, or
   - a library includes a folder whose library its DEPS do not name, or one that no library
     builds.
 Exit status 0 when all holds, 1 with one line per fault otherwise.
@@ -222,6 +223,18 @@ def reach(start, succ):
     return seen
 
 
+def nested_in_above(there, here, mine, folder_lib, below):
+    """The folder above `here` (its library `mine`) that `there` sits in, or None. The tree
+    then says the included folder belongs to a higher layer, whatever its own library is."""
+    parent = os.path.dirname(there)
+    while parent and parent != "src":
+        lib = folder_lib.get(parent)
+        if lib is not None and lib != mine and mine in below[lib]:
+            return parent
+        parent = os.path.dirname(parent)
+    return None
+
+
 def check(root):
     """The faults found, one text each."""
     try:
@@ -262,6 +275,9 @@ def check(root):
                 faults.append(f"{path} includes {include}: no omra_layer builds {there}")
             elif theirs == mine:
                 continue
+            elif (above := nested_in_above(there, here, mine, folder_lib, below)) is not None:
+                faults.append(f"{path} includes {include}: {there} is nested in {above} "
+                              f"({folder_lib[above]}), a layer above {here} ({mine})")
             elif mine in below[theirs]:
                 faults.append(f"{path} includes {include}: {there} ({theirs}) is a layer above "
                               f"{here} ({mine})")

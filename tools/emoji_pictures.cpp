@@ -31,7 +31,7 @@
 #include <string>
 #include <vector>
 
-#include "ui_main/toolkit/font_sizes.h"
+#include "toolkit/font_sizes.h"
 
 namespace {
 

@@ -2,10 +2,10 @@
 
 #include <utility>
 
-#include "app/records/account.h"
-#include "app/records/auto_ctx.h"
-#include "app/records/log.h"
 #include "client/login.h"
+#include "records/account.h"
+#include "records/auto_ctx.h"
+#include "records/log.h"
 
 namespace omra {
 

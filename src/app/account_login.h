@@ -8,10 +8,10 @@
 #include <optional>
 #include <string>
 
-#include "app/records/account.h"
 #include "client/client.h"
 #include "client/result.h"
 #include "data/json.h"
+#include "records/account.h"
 
 namespace omra {
 

@@ -11,11 +11,11 @@
 
 #include "app/account_forms.h"
 #include "app/chat_view.h"
-#include "app/records/account.h"
 #include "app/running_count.h"
 #include "app/settings_editor.h"
 #include "data/guarded.h"
 #include "engine/round_plan.h"
+#include "records/account.h"
 
 namespace omra {
 

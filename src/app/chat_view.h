@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "app/records/account.h"
 #include "chat/chat_link_handle.h"
 #include "data/json.h"
+#include "records/account.h"
 
 namespace omra {
 

@@ -1,8 +1,8 @@
 #include "app/full_round_plan.h"
 
-#include "phases/extended_tasks.h"
-#include "phases/pha2_driver.h"
-#include "phases3/drivers.h"
+#include "checks/drivers.h"
+#include "planner/extended_tasks.h"
+#include "planner/pha2_driver.h"
 
 namespace omra {
 

@@ -5,13 +5,13 @@
 #include "app/account_login.h"
 #include "app/lord_creation.h"
 #include "app/overview_refresh.h"
-#include "app/records/account.h"
-#include "app/records/log.h"
 #include "client/commands.h"
 #include "client/login.h"
 #include "data/detached_thread.h"
 #include "data/json_fields.h"
 #include "data/saturating.h"
+#include "records/account.h"
+#include "records/log.h"
 
 namespace omra {
 namespace {

@@ -7,12 +7,12 @@
 #include <utility>
 
 #include "app/lord_tables.h"
-#include "app/records/account.h"
-#include "app/records/log.h"
 #include "client/client.h"
 #include "client/commands.h"
 #include "data/json_fields.h"
 #include "engine/truth.h"
+#include "records/account.h"
+#include "records/log.h"
 
 namespace omra {
 namespace {

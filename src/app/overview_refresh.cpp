@@ -2,10 +2,10 @@
 
 #include <utility>
 
-#include "app/records/account.h"
 #include "client/client.h"
 #include "client/commands.h"
 #include "data/json_fields.h"
+#include "records/account.h"
 
 namespace omra {
 

@@ -5,10 +5,10 @@
 
 #include "app/app_state.h"
 #include "app/overview_refresh.h"
-#include "app/records/account.h"
-#include "app/records/settings_defaults.h"
 #include "app/worker.h"
 #include "data/detached_thread.h"
+#include "records/account.h"
+#include "records/settings_defaults.h"
 
 namespace omra {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/records/account.h"
+#include "records/account.h"
 
 namespace omra {
 

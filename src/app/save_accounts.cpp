@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "app/records/accounts_file.h"
+#include "records/accounts_file.h"
 
 namespace omra {
 

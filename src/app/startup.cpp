@@ -1,12 +1,12 @@
 #include "app/startup.h"
 
 #include "app/full_round_plan.h"
-#include "app/records/account.h"
-#include "app/records/accounts_file.h"
-#include "app/records/log.h"
 #include "client/endpoints.h"
 #include "data/json_fields.h"
 #include "data/open_file_limit.h"
+#include "records/account.h"
+#include "records/accounts_file.h"
+#include "records/log.h"
 
 namespace omra {
 

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "app/app_state.h"
-#include "app/records/accounts_file.h"
+#include "records/accounts_file.h"
 
 namespace omra {
 

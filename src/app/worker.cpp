@@ -8,14 +8,14 @@
 
 #include "app/account_login.h"
 #include "app/overview_refresh.h"
-#include "app/records/account.h"
-#include "app/records/log.h"
 #include "client/client.h"
 #include "client/commands.h"
 #include "data/detached_thread.h"
 #include "data/saturating.h"
 #include "data/thread_stack.h"
 #include "engine/round.h"
+#include "records/account.h"
+#include "records/log.h"
 
 namespace omra {
 namespace {

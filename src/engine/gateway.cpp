@@ -1,9 +1,9 @@
 #include "engine/gateway.h"
 
-#include "app/records/auto_ctx.h"
 #include "client/client.h"
 #include "client/commands.h"
 #include "data/json_fields.h"
+#include "records/auto_ctx.h"
 
 namespace omra {
 

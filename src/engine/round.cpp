@@ -2,9 +2,6 @@
 
 #include <string>
 
-#include "app/records/account.h"
-#include "app/records/auto_ctx.h"
-#include "app/records/log.h"
 #include "client/client.h"
 #include "client/commands.h"
 #include "engine/assistant.h"
@@ -13,6 +10,9 @@
 #include "engine/phase_table.h"
 #include "engine/phase_vars.h"
 #include "engine/selection.h"
+#include "records/account.h"
+#include "records/auto_ctx.h"
+#include "records/log.h"
 
 namespace omra {
 namespace {

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "anh/image_key.h"
 #include "data/json.h"
+#include "images/image_key.h"
 
 namespace omra {
 

@@ -5,7 +5,7 @@
 
 #include "settings/json_int.h"
 #include "settings/pickers.h"
-#include "ui_main/toolkit/format.h"
+#include "toolkit/format.h"
 
 namespace omra {
 namespace {

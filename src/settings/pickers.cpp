@@ -4,10 +4,10 @@
 
 #include <functional>
 
-#include "anh/image_texture.h"
+#include "images/image_texture.h"
 #include "settings/settings_widgets.h"
 #include "settings/task_card.h"
-#include "ui_main/toolkit/widgets.h"
+#include "toolkit/widgets.h"
 
 namespace omra {
 namespace {

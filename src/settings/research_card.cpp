@@ -6,8 +6,8 @@
 
 #include "data/json_fields.h"
 #include "settings/settings_widgets.h"
-#include "ui_main/toolkit/format.h"
-#include "ui_main/toolkit/widgets.h"
+#include "toolkit/format.h"
+#include "toolkit/widgets.h"
 
 namespace omra {
 

@@ -11,7 +11,7 @@
 #include "settings/settings_frame.h"
 #include "settings/settings_widgets.h"
 #include "settings/task_card.h"
-#include "ui_main/toolkit/widgets.h"
+#include "toolkit/widgets.h"
 
 namespace omra {
 namespace {

@@ -1,7 +1,7 @@
 #include "settings/settings_data.h"
 
-#include "anh/image_texture.h"
 #include "data/game_data.h"
+#include "images/image_texture.h"
 
 namespace omra {
 

@@ -5,8 +5,8 @@
 #include <functional>
 #include <string>
 
-#include "anh/image_key.h"
 #include "data/json.h"
+#include "images/image_key.h"
 
 namespace omra {
 

@@ -7,7 +7,7 @@
 #include "data/json_fields.h"
 #include "settings/settings_body.h"
 #include "settings/settings_widgets.h"
-#include "ui_main/toolkit/widgets.h"
+#include "toolkit/widgets.h"
 
 namespace omra {
 

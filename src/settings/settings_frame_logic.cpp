@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "data/json_fields.h"
-#include "ui_main/toolkit/format.h"
+#include "toolkit/format.h"
 
 namespace omra {
 namespace {

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <iterator>
 
-#include "ui_main/toolkit/fonts.h"
-#include "ui_main/toolkit/widgets.h"
+#include "toolkit/fonts.h"
+#include "toolkit/widgets.h"
 
 namespace omra::settings_ui {
 

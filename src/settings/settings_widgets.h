@@ -7,7 +7,7 @@
 
 #include <imgui.h>
 
-#include "ui_main/toolkit/colors.h"
+#include "toolkit/colors.h"
 
 namespace omra::settings_ui {
 

@@ -5,13 +5,13 @@
 #include <memory>
 #include <utility>
 
-#include "app/records/account.h"
-#include "app/records/log.h"
 #include "app/registry.h"
 #include "app/save_accounts.h"
+#include "records/account.h"
+#include "records/log.h"
 #include "settings/settings_frame.h"
-#include "ui_main/toolkit/format.h"
-#include "ui_main/toolkit/window_placement.h"
+#include "toolkit/format.h"
+#include "toolkit/window_placement.h"
 
 namespace omra {
 namespace {

@@ -5,7 +5,7 @@
 #include "data/json_fields.h"
 #include "data/saturating.h"
 #include "data/unicode_text.h"
-#include "ui_main/toolkit/format.h"
+#include "toolkit/format.h"
 
 namespace omra {
 namespace {

@@ -10,8 +10,8 @@
 #include "settings/list_editors.h"
 #include "settings/pickers.h"
 #include "settings/settings_widgets.h"
-#include "ui_main/toolkit/format.h"
-#include "ui_main/toolkit/widgets.h"
+#include "toolkit/format.h"
+#include "toolkit/widgets.h"
 
 namespace omra {
 namespace {

@@ -7,7 +7,7 @@
 #include "data/json_fields.h"
 #include "engine/truth.h"
 #include "settings/json_int.h"
-#include "ui_main/toolkit/format.h"
+#include "toolkit/format.h"
 
 namespace omra {
 namespace {

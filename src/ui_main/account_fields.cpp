@@ -5,9 +5,9 @@
 
 #include <algorithm>
 
+#include "toolkit/widgets.h"
 #include "ui_main/server_table.h"
 #include "ui_main/texts.h"
-#include "ui_main/toolkit/widgets.h"
 
 namespace omra {
 namespace {

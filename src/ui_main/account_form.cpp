@@ -4,9 +4,9 @@
 
 #include <imgui.h>
 
+#include "toolkit/widgets.h"
 #include "ui_main/account_fields.h"
 #include "ui_main/texts.h"
-#include "ui_main/toolkit/widgets.h"
 
 namespace omra {
 namespace {

@@ -3,8 +3,8 @@
 #include "ui_main/account_form.h"
 
 #include "app/login_jobs.h"
-#include "app/records/account.h"
 #include "app/registry.h"
+#include "records/account.h"
 
 namespace omra {
 

@@ -6,12 +6,12 @@
 
 #include <algorithm>
 
-#include "app/records/account.h"
 #include "data/unicode_text.h"
+#include "records/account.h"
+#include "toolkit/fonts.h"
+#include "toolkit/format.h"
+#include "toolkit/widgets.h"
 #include "ui_main/texts.h"
-#include "ui_main/toolkit/fonts.h"
-#include "ui_main/toolkit/format.h"
-#include "ui_main/toolkit/widgets.h"
 
 namespace omra {
 namespace {

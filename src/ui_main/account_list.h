@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "app/app_state.h"
-#include "ui_main/toolkit/colors.h"
+#include "toolkit/colors.h"
 
 namespace omra {
 

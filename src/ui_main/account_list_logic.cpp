@@ -3,14 +3,14 @@
 #include "ui_main/account_list.h"
 
 #include "app/login_jobs.h"
-#include "app/records/account.h"
-#include "app/records/log.h"
 #include "app/registry.h"
 #include "client/client.h"
 #include "client/login.h"
 #include "data/detached_thread.h"
+#include "records/account.h"
+#include "records/log.h"
+#include "toolkit/format.h"
 #include "ui_main/texts.h"
-#include "ui_main/toolkit/format.h"
 
 namespace omra {
 namespace {

@@ -3,10 +3,10 @@
 #include <imgui.h>
 
 #include "app/startup.h"
+#include "toolkit/fonts.h"
+#include "toolkit/theme.h"
+#include "toolkit/window_icon.h"
 #include "ui_main/texts.h"
-#include "ui_main/toolkit/fonts.h"
-#include "ui_main/toolkit/theme.h"
-#include "ui_main/toolkit/window_icon.h"
 
 namespace omra {
 

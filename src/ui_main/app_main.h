@@ -3,8 +3,8 @@
 // and builds the application record.
 
 #include "app/app_state.h"
+#include "toolkit/window_shell.h"
 #include "ui_main/main_window.h"
-#include "ui_main/toolkit/window_shell.h"
 
 namespace omra {
 

@@ -4,8 +4,8 @@
 
 #include <imgui.h>
 
-#include "ui_main/toolkit/fonts.h"
-#include "ui_main/toolkit/widgets.h"
+#include "toolkit/fonts.h"
+#include "toolkit/widgets.h"
 
 namespace omra {
 namespace {

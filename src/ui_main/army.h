@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "data/json.h"
-#include "ui_main/toolkit/colors.h"
+#include "toolkit/colors.h"
 
 namespace omra {
 

@@ -3,7 +3,7 @@
 #include "data/json_fields.h"
 #include "data/saturating.h"
 #include "engine/names.h"
-#include "ui_main/toolkit/format.h"
+#include "toolkit/format.h"
 
 namespace omra {
 

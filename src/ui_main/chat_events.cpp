@@ -5,8 +5,8 @@
 
 #include "data/json_fields.h"
 #include "data/saturating.h"
+#include "toolkit/format.h"
 #include "ui_main/chat_message.h"
-#include "ui_main/toolkit/format.h"
 
 namespace omra {
 namespace {

@@ -1,9 +1,9 @@
 #include "ui_main/chat_frame.h"
 
+#include "toolkit/widgets.h"
 #include "ui_main/chat_link.h"
 #include "ui_main/chat_message.h"
 #include "ui_main/chat_panel.h"
-#include "ui_main/toolkit/widgets.h"
 
 namespace omra {
 

@@ -10,10 +10,10 @@
 
 #include "data/unicode_text.h"
 #include "data/utc_offset.h"
+#include "toolkit/colors.h"
+#include "toolkit/fonts.h"
+#include "toolkit/widgets.h"
 #include "ui_main/chat_message.h"
-#include "ui_main/toolkit/colors.h"
-#include "ui_main/toolkit/fonts.h"
-#include "ui_main/toolkit/widgets.h"
 
 namespace omra {
 namespace {

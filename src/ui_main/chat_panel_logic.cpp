@@ -2,12 +2,12 @@
 
 #include "ui_main/chat_panel.h"
 
-#include "app/records/account.h"
-#include "app/records/log.h"
 #include "client/client.h"
 #include "data/json_fields.h"
+#include "records/account.h"
+#include "records/log.h"
+#include "toolkit/format.h"
 #include "ui_main/chat_message.h"
-#include "ui_main/toolkit/format.h"
 
 namespace omra {
 namespace {

@@ -6,9 +6,9 @@
 
 #include <algorithm>
 
+#include "toolkit/fonts.h"
+#include "toolkit/widgets.h"
 #include "ui_main/texts.h"
-#include "ui_main/toolkit/fonts.h"
-#include "ui_main/toolkit/widgets.h"
 
 namespace omra {
 namespace {

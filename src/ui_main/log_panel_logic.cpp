@@ -5,8 +5,8 @@
 #include <deque>
 #include <optional>
 
-#include "app/records/account.h"
-#include "app/records/log.h"
+#include "records/account.h"
+#include "records/log.h"
 
 namespace omra {
 

@@ -9,7 +9,10 @@
 #include <chrono>
 #include <functional>
 
-#include "app/records/log.h"
+#include "records/log.h"
+#include "toolkit/format.h"
+#include "toolkit/widgets.h"
+#include "toolkit/window_placement.h"
 #include "ui_main/account_form.h"
 #include "ui_main/account_list.h"
 #include "ui_main/chat_frame.h"
@@ -18,9 +21,6 @@
 #include "ui_main/registration.h"
 #include "ui_main/run_controls.h"
 #include "ui_main/texts.h"
-#include "ui_main/toolkit/format.h"
-#include "ui_main/toolkit/widgets.h"
-#include "ui_main/toolkit/window_placement.h"
 #include "ui_main/top_bar.h"
 
 namespace omra {

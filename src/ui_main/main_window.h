@@ -4,7 +4,7 @@
 #include <functional>
 
 #include "app/app_state.h"
-#include "ui_main/toolkit/frame_context.h"
+#include "toolkit/frame_context.h"
 
 namespace omra {
 

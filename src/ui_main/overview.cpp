@@ -6,11 +6,11 @@
 
 #include <algorithm>
 
+#include "toolkit/fonts.h"
+#include "toolkit/widgets.h"
 #include "ui_main/chat_frame.h"
 #include "ui_main/log_panel.h"
 #include "ui_main/texts.h"
-#include "ui_main/toolkit/fonts.h"
-#include "ui_main/toolkit/widgets.h"
 
 namespace omra {
 

@@ -2,11 +2,11 @@
 
 #include "ui_main/overview.h"
 
-#include "app/records/account.h"
 #include "data/json_fields.h"
 #include "data/unicode_text.h"
+#include "records/account.h"
+#include "toolkit/format.h"
 #include "ui_main/texts.h"
-#include "ui_main/toolkit/format.h"
 
 namespace omra {
 

@@ -3,9 +3,9 @@
 
 #include "ui_main/player_refresh.h"
 
-#include "app/records/account.h"
 #include "client/commands.h"
 #include "data/detached_thread.h"
+#include "records/account.h"
 
 namespace omra {
 namespace {

@@ -9,9 +9,9 @@
 #include <functional>
 
 #include "app/lord_tables.h"
+#include "toolkit/widgets.h"
 #include "ui_main/account_fields.h"
 #include "ui_main/texts.h"
-#include "ui_main/toolkit/widgets.h"
 
 namespace omra {
 namespace {

@@ -4,11 +4,11 @@
 
 #include "app/login_jobs.h"
 #include "app/lord_tables.h"
-#include "app/records/account.h"
-#include "app/records/log.h"
 #include "app/registry.h"
+#include "records/account.h"
+#include "records/log.h"
+#include "toolkit/format.h"
 #include "ui_main/texts.h"
-#include "ui_main/toolkit/format.h"
 
 namespace omra {
 

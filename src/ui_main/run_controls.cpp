@@ -4,8 +4,8 @@
 
 #include <imgui.h>
 
+#include "toolkit/widgets.h"
 #include "ui_main/texts.h"
-#include "ui_main/toolkit/widgets.h"
 
 namespace omra {
 

@@ -6,11 +6,11 @@
 #include <memory>
 #include <vector>
 
-#include "app/records/account.h"
-#include "app/records/log.h"
 #include "app/registry.h"
+#include "records/account.h"
+#include "records/log.h"
+#include "toolkit/format.h"
 #include "ui_main/texts.h"
-#include "ui_main/toolkit/format.h"
 
 namespace omra {
 

@@ -1,6 +1,6 @@
 #include "ui_main/server_table.h"
 
-#include "ui_main/toolkit/format.h"
+#include "toolkit/format.h"
 
 namespace omra {
 

@@ -6,9 +6,9 @@
 
 #include <string>
 
-#include "ui_main/toolkit/fonts.h"
-#include "ui_main/toolkit/format.h"
-#include "ui_main/toolkit/widgets.h"
+#include "toolkit/fonts.h"
+#include "toolkit/format.h"
+#include "toolkit/widgets.h"
 
 namespace omra {
 namespace {

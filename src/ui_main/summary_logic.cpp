@@ -5,8 +5,8 @@
 #include "data/json_fields.h"
 #include "data/saturating.h"
 #include "data/unicode_text.h"
+#include "toolkit/format.h"
 #include "ui_main/texts.h"
-#include "ui_main/toolkit/format.h"
 
 namespace omra {
 namespace {

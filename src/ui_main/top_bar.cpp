@@ -6,13 +6,13 @@
 
 #include <string>
 
-#include "app/records/log.h"
 #include "client/endpoints.h"
+#include "records/log.h"
+#include "toolkit/browser.h"
+#include "toolkit/fonts.h"
+#include "toolkit/format.h"
+#include "toolkit/widgets.h"
 #include "ui_main/texts.h"
-#include "ui_main/toolkit/browser.h"
-#include "ui_main/toolkit/fonts.h"
-#include "ui_main/toolkit/format.h"
-#include "ui_main/toolkit/widgets.h"
 
 namespace omra {
 

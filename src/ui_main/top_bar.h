@@ -3,7 +3,7 @@
 // "💾 Lưu cấu hình" (top_bar_logic.cpp).
 
 #include "app/app_state.h"
-#include "ui_main/toolkit/frame_context.h"
+#include "toolkit/frame_context.h"
 
 namespace omra {
 

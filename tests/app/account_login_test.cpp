@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/records/auto_ctx.h"
 #include "jobs_fixture.h"
+#include "records/auto_ctx.h"
 #include "tests/support/client_error_printer.h"
 
 namespace omra {

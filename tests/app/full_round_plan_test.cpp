@@ -1,14 +1,14 @@
 #include "app/full_round_plan.h"
 
+#include "checks/drivers.h"
 #include "engine/extended_catalogue.h"
 #include "engine/phase_table.h"
 #include "engine/phase_vars.h"
 #include "engine/selection.h"
 #include "engine/switches.h"
-#include "phases/extended_tasks.h"
-#include "phases/pha2_driver.h"
-#include "phases3/drivers.h"
-#include "tests/phases/city_player.h"
+#include "planner/extended_tasks.h"
+#include "planner/pha2_driver.h"
+#include "tests/planner/city_player.h"
 #include "tests/support/context_fixture.h"
 
 namespace omra::test {

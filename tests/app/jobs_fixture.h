@@ -13,11 +13,11 @@
 #include <thread>
 #include <vector>
 
-#include "app/records/account.h"
-#include "app/records/log.h"
-#include "app/records/settings_defaults.h"
 #include "client/client.h"
 #include "client/login.h"
+#include "records/account.h"
+#include "records/log.h"
+#include "records/settings_defaults.h"
 #include "tests/support/eventually.h"
 #include "tests/support/fake_game_server.h"
 #include "tests/support/fake_server_options.h"

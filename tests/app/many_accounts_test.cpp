@@ -15,10 +15,10 @@
 #include <string>
 #include <string_view>
 
-#include "app/records/password_protection.h"
 #include "data/json.h"
 #include "data/json_reader.h"
 #include "data/open_file_limit.h"
+#include "records/password_protection.h"
 #include "tests/support/child_process.h"
 #include "tests/support/fake_game_server.h"
 #include "tests/support/temp_dir.h"

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/records/account.h"
 #include "jobs_fixture.h"
+#include "records/account.h"
 
 namespace omra {
 namespace {

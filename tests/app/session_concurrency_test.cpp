@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "app/login_jobs.h"
-#include "app/records/account.h"
-#include "app/records/log.h"
 #include "jobs_fixture.h"
+#include "records/account.h"
+#include "records/log.h"
 
 namespace omra {
 namespace {

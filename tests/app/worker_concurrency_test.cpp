@@ -11,8 +11,8 @@
 #include <thread>
 #include <vector>
 
-#include "app/records/account.h"
-#include "app/records/log.h"
+#include "records/account.h"
+#include "records/log.h"
 #include "tests/support/eventually.h"
 #include "tests/support/fake_game_server.h"
 #include "tests/support/held_request.h"

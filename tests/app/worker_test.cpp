@@ -10,12 +10,12 @@
 #include <thread>
 #include <vector>
 
-#include "app/records/account.h"
-#include "app/records/auto_ctx.h"
-#include "app/records/log.h"
 #include "client/client.h"
 #include "client/commands.h"
 #include "data/json_fields.h"
+#include "records/account.h"
+#include "records/auto_ctx.h"
+#include "records/log.h"
 #include "tests/support/eventually.h"
 #include "tests/support/fake_game_server.h"
 #include "tests/support/quiet_cfg.h"

@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
-#include "app/records/accounts_file.h"
 #include "data/json.h"
 #include "data/json_reader.h"
+#include "records/accounts_file.h"
 #include "tests/support/temp_dir.h"
 
 namespace {

@@ -11,21 +11,19 @@ import unittest
 SCRIPT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts",
                       "check-layers.py")
 
-# Three layers in a row (low <- mid <- top) and a records-like sub-folder of top's folder that
-# sits below mid, as src/app/records sits below the engine.
+# Four layers in a row, each in a folder of its own: low <- records <- mid <- top.
 BASE = {
     "src/CMakeLists.txt": "omra_add_layer_folders()\n",
     "src/low/CMakeLists.txt": "omra_layer(omra_low DEPS Threads::Threads)\n",
     "src/low/low.h": "#pragma once\n",
     "src/low/low.cpp": '#include "low/low.h"\n',
-    "src/top/records/CMakeLists.txt": "omra_layer(omra_records DEPS omra_low)\n",
-    "src/top/records/rec.h": '#pragma once\n#include "low/low.h"\n',
+    "src/records/CMakeLists.txt": "omra_layer(omra_records DEPS omra_low)\n",
+    "src/records/rec.h": '#pragma once\n#include "low/low.h"\n',
     "src/mid/CMakeLists.txt": "omra_layer(omra_mid DEPS omra_records omra_low)\n",
-    "src/mid/mid.h": '#pragma once\n#include "top/records/rec.h"\n',
+    "src/mid/mid.h": '#pragma once\n#include "records/rec.h"\n',
     "src/mid/mid.cpp": '#include "mid/mid.h"\n#include "low/low.h"\n#include "generated.h"\n'
                        "#include <vector>\n#include <curl/curl.h>\n#include <low/low.h>\n",
     "src/top/CMakeLists.txt": textwrap.dedent("""\
-        add_subdirectory(records)
         # omra_records comes through the variable; the condition is not followed.
         set(top_deps omra_mid omra_low)
         if(TARGET omra_records)
@@ -33,7 +31,7 @@ BASE = {
         endif()
         omra_layer(omra_top DEPS ${top_deps} OpenSSL::Crypto)
         """),
-    "src/top/top.cpp": '#include "top/top.h"\n#include "mid/mid.h"\n#include "top/records/rec.h"\n',
+    "src/top/top.cpp": '#include "top/top.h"\n#include "mid/mid.h"\n#include "records/rec.h"\n',
     "src/top/top.h": '#pragma once\n#include "helper.h"\n',
     "src/top/helper.h": "#pragma once\n",
     "src/main.cpp": '#include "top/top.h"\n',
@@ -66,27 +64,34 @@ class LayerCheck(unittest.TestCase):
         cases = [
             ("an include of a layer above",
              {"src/low/low.cpp": '#include "low/low.h"\n#include "mid/mid.h"\n'},
-             ["layer check: folder cycle src/low ↔ src/mid ↔ src/top/records: "
+             ["layer check: folder cycle src/low ↔ src/mid ↔ src/records: "
               "src/low/low.cpp includes mid/mid.h; src/mid/mid.cpp includes low/low.h; "
-              "src/mid/mid.h includes top/records/rec.h; src/top/records/rec.h includes low/low.h",
+              "src/mid/mid.h includes records/rec.h; src/records/rec.h includes low/low.h",
               "layer check: src/low/low.cpp includes mid/mid.h: src/mid (omra_mid) is a layer "
               "above src/low (omra_low)"]),
             ("an angle-bracket include of a layer above",
              {"src/low/low.cpp": '#include <low/low.h>\n#  include <top/top.h>\n'},
-             ["layer check: folder cycle src/low ↔ src/mid ↔ src/top ↔ src/top/records: "
+             ["layer check: folder cycle src/low ↔ src/mid ↔ src/records ↔ src/top: "
               "src/low/low.cpp includes top/top.h; src/mid/mid.cpp includes low/low.h; "
-              "src/mid/mid.h includes top/records/rec.h; src/top/top.cpp includes mid/mid.h; "
-              "src/top/top.cpp includes top/records/rec.h; src/top/records/rec.h includes low/low.h",
+              "src/mid/mid.h includes records/rec.h; src/records/rec.h includes low/low.h; "
+              "src/top/top.cpp includes mid/mid.h; src/top/top.cpp includes records/rec.h",
               "layer check: src/low/low.cpp includes top/top.h: src/top (omra_top) is a layer "
               "above src/low (omra_low)"]),
-            ("the records including the folder they sit in, as accounts_file once did",
-             {"src/top/records/rec.cpp": '#include "top/top.h"\n'},
-             ["layer check: folder cycle src/mid ↔ src/top ↔ src/top/records: "
-              "src/mid/mid.h includes top/records/rec.h; src/top/top.cpp includes mid/mid.h; "
-              "src/top/top.cpp includes top/records/rec.h; "
-              "src/top/records/rec.cpp includes top/top.h",
-              "layer check: src/top/records/rec.cpp includes top/top.h: src/top (omra_top) is a "
-              "layer above src/top/records (omra_records)"]),
+            ("the records including a layer above them",
+             {"src/records/rec.cpp": '#include "top/top.h"\n'},
+             ["layer check: folder cycle src/mid ↔ src/records ↔ src/top: "
+              "src/mid/mid.h includes records/rec.h; src/records/rec.cpp includes top/top.h; "
+              "src/top/top.cpp includes mid/mid.h; src/top/top.cpp includes records/rec.h",
+              "layer check: src/records/rec.cpp includes top/top.h: src/top (omra_top) is a "
+              "layer above src/records (omra_records)"]),
+            ("an include of a folder nested in a layer above, though its library is below",
+             {"src/top/nested/CMakeLists.txt": "omra_layer(omra_nested DEPS omra_low)\n",
+              "src/top/nested/nested.h": '#pragma once\n#include "low/low.h"\n',
+              "src/mid/CMakeLists.txt": "omra_layer(omra_mid DEPS omra_nested omra_records "
+                                        "omra_low)\n",
+              "src/mid/mid.cpp": '#include "mid/mid.h"\n#include "top/nested/nested.h"\n'},
+             ["layer check: src/mid/mid.cpp includes top/nested/nested.h: src/top/nested is "
+              "nested in src/top (omra_top), a layer above src/mid (omra_mid)"]),
             ("a folder cycle through folders that no library builds",
              {"src/a/a.h": '#include "b/b.h"\n', "src/b/b.h": '#include "a/a.h"\n'},
              ["layer check: folder cycle src/a ↔ src/b: src/a/a.h includes b/b.h; "

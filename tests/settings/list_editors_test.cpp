@@ -13,7 +13,7 @@
 #include "settings/settings_widgets.h"
 #include "settings/task_card.h"
 #include "tests/settings/settings_test_data.h"
-#include "tests/ui_main/toolkit/headless_ui.h"
+#include "tests/toolkit/headless_ui.h"
 
 namespace omra {
 namespace {

@@ -9,7 +9,7 @@
 
 #include "settings/settings_body.h"
 #include "tests/settings/settings_test_data.h"
-#include "tests/ui_main/toolkit/headless_ui.h"
+#include "tests/toolkit/headless_ui.h"
 #include "tests/ui_main/ui_test_support.h"
 
 namespace omra {

@@ -9,7 +9,7 @@
 
 #include "settings/settings_data.h"
 #include "settings/settings_window.h"
-#include "tests/ui_main/toolkit/headless_ui.h"
+#include "tests/toolkit/headless_ui.h"
 #include "tests/ui_main/ui_test_support.h"
 #include "ui_main/main_window.h"
 

@@ -6,18 +6,18 @@
 #include <filesystem>
 
 #include "app/overview_refresh.h"
-#include "app/records/account.h"
-#include "app/records/accounts_file.h"
-#include "app/records/log.h"
 #include "client/client.h"
 #include "client/login.h"
+#include "records/account.h"
+#include "records/accounts_file.h"
+#include "records/log.h"
 #include "settings/list_editors.h"
 #include "settings/settings_window.h"
-#include "tests/app/records/test_keys.h"
+#include "tests/records/test_keys.h"
 #include "tests/settings/settings_test_data.h"
 #include "tests/support/json_text.h"
 #include "tests/support/temp_dir.h"
-#include "tests/ui_main/toolkit/headless_ui.h"
+#include "tests/toolkit/headless_ui.h"
 #include "tests/ui_main/ui_test_support.h"
 #include "ui_main/main_window.h"
 

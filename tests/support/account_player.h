@@ -5,8 +5,8 @@
 #include <memory>
 #include <utility>
 
-#include "app/records/account.h"
 #include "data/json.h"
+#include "records/account.h"
 
 namespace omra::test {
 

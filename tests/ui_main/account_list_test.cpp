@@ -9,7 +9,7 @@
 
 #include <string>
 
-#include "tests/ui_main/toolkit/headless_ui.h"
+#include "tests/toolkit/headless_ui.h"
 #include "ui_main/main_window.h"
 #include "ui_test_support.h"
 

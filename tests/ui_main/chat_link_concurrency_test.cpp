@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "app/login_jobs.h"
-#include "app/records/account.h"
-#include "app/records/log.h"
-#include "app/records/settings_defaults.h"
 #include "client/client.h"
+#include "records/account.h"
+#include "records/log.h"
+#include "records/settings_defaults.h"
 #include "tests/support/fake_game_server.h"
 #include "tests/support/fake_server_options.h"
 #include "ui_main/chat_link.h"

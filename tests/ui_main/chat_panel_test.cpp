@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "app/records/account.h"
-#include "app/records/log.h"
 #include "client/client.h"
+#include "records/account.h"
+#include "records/log.h"
 #include "tests/support/account_player.h"
-#include "tests/ui_main/toolkit/drawn_glyphs.h"
-#include "tests/ui_main/toolkit/headless_ui.h"
+#include "tests/toolkit/drawn_glyphs.h"
+#include "tests/toolkit/headless_ui.h"
 #include "tests/ui_main/ui_test_support.h"
 #include "ui_main/chat_message.h"
 

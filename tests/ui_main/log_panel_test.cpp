@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/ui_main/toolkit/drawn_glyphs.h"
-#include "tests/ui_main/toolkit/headless_ui.h"
+#include "tests/toolkit/drawn_glyphs.h"
+#include "tests/toolkit/headless_ui.h"
 #include "ui_main/log_panel.h"
 
 namespace omra {

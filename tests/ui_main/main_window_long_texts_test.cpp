@@ -10,8 +10,8 @@
 #include <string>
 
 #include "tests/support/account_player.h"
-#include "tests/ui_main/toolkit/drawn_glyphs.h"
-#include "tests/ui_main/toolkit/headless_ui.h"
+#include "tests/toolkit/drawn_glyphs.h"
+#include "tests/toolkit/headless_ui.h"
 #include "ui_main/main_window.h"
 #include "ui_main/texts.h"
 #include "ui_test_support.h"

@@ -12,7 +12,7 @@
 #include "client/endpoints.h"
 #include "data/json_fields.h"
 #include "tests/support/account_player.h"
-#include "tests/ui_main/toolkit/headless_ui.h"
+#include "tests/toolkit/headless_ui.h"
 #include "ui_main/run_controls.h"
 #include "ui_test_support.h"
 

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/account_player.h"
-#include "tests/ui_main/toolkit/headless_ui.h"
+#include "tests/toolkit/headless_ui.h"
 #include "ui_test_support.h"
 
 namespace omra {

@@ -15,9 +15,9 @@
 #include <vector>
 
 #include "app/app_state.h"
-#include "app/records/account.h"
-#include "app/records/log.h"
-#include "app/records/settings_defaults.h"
+#include "records/account.h"
+#include "records/log.h"
+#include "records/settings_defaults.h"
 #include "tests/support/eventually.h"
 #include "tests/support/fake_game_server.h"
 #include "tests/support/temp_dir.h"
