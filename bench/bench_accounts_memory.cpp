@@ -36,7 +36,7 @@
 #include "data/game_data.h"
 #include "data/json.h"
 #include "data/json_reader.h"
-#include "data/thread_caches.h"
+#include "data/process_start.h"
 #include "tests/support/child_process.h"
 
 namespace omra::bench {
@@ -157,7 +157,7 @@ BENCHMARK(BM_FloorTwoIdleThreads)
 int main(int argc, char** argv) {
   if (argc == 4 && std::strcmp(argv[1], "--client") == 0) {
     // As the program starts.
-    omra::start_without_thread_caches(argv);
+    omra::start_process(argv);
     return omra::bench::measure_client(argv[2], std::atoi(argv[3]));
   }
   if (argc == 3 && std::strcmp(argv[1], "--floor") == 0)

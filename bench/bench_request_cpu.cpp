@@ -50,7 +50,7 @@
 #include "bench/bench_children.h"
 #include "bench/replay.h"
 #include "client/endpoints.h"
-#include "data/thread_caches.h"
+#include "data/process_start.h"
 
 namespace omra::bench {
 namespace {
@@ -333,7 +333,7 @@ BENCHMARK(BM_IdleAccounts)->Arg(1000)->Iterations(1)->Unit(benchmark::kSecond);
 int main(int argc, char** argv) {
   if (argc == 4 && std::strcmp(argv[1], "--program") == 0) {
     // As the program starts.
-    omra::start_without_thread_caches(argv);
+    omra::start_process(argv);
     return omra::bench::run_program(argv[2], std::atol(argv[3]));
   }
   if ((argc == 7 || argc == 8) && std::strcmp(argv[1], "--replay") == 0)

@@ -5,13 +5,13 @@
 #include <iostream>
 
 #include "client/sigpipe.h"
-#include "data/thread_caches.h"
+#include "data/process_start.h"
 #include "settings/settings_window.h"
 #include "ui_main/app_main.h"
 
 int main(int, char** argv) {
   // Before anything else: the program may start itself again here.
-  omra::start_without_thread_caches(argv);
+  omra::start_process(argv);
   // Before any thread or socket exists: image downloads may run before the first login.
   omra::ignore_sigpipe();
   const int rc = omra::app_main(omra::settings_frame_step);

@@ -1,4 +1,4 @@
-#include "data/thread_caches.h"
+#include "data/process_start.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -7,6 +7,7 @@
 #include <string>
 
 #include "data/process.h"
+#include "data/thread_caches.h"
 
 namespace omra {
 namespace {
@@ -18,21 +19,22 @@ std::string run_with(const char* tunables) {
   } else {
     ::unsetenv("GLIBC_TUNABLES");
   }
-  const std::optional<std::string> printed = run_capture({OMRA_THREAD_CACHES_CHILD});
+  const std::optional<std::string> printed = run_capture({OMRA_PROCESS_START_CHILD});
   ::unsetenv("GLIBC_TUNABLES");
   EXPECT_TRUE(printed);
   return printed.value_or("");
 }
 
 #if defined(__SANITIZE_ADDRESS__)
-constexpr const char* kOff = "caches unknown\n";
+constexpr const char* kOff = "caches unknown\nfutex table system-wide\n";
 #else
-constexpr const char* kOff = "caches off\n";
+constexpr const char* kOff = "caches off\nfutex table system-wide\n";
 #endif
 
 // Started with the caches on, the program starts again with them off; what it then has in its
 // environment, and passes on, is what it was started with, other settings of glibc included.
-TEST(ThreadCaches, TheProgramStartsAgainWithThemOffAndItsEnvironmentAsItWas) {
+// Either way the process that runs keeps to the system-wide table of waiting threads.
+TEST(ProcessStart, AgainWithoutThreadCachesItsEnvironmentAsItWasOnTheSystemWideFutexTable) {
   EXPECT_EQ(run_with(nullptr), std::string("start again\ntunables (unset)\n") + kOff);
   EXPECT_EQ(run_with("glibc.malloc.arena_max=4"),
             std::string("start again\ntunables glibc.malloc.arena_max=4\n") + kOff);
