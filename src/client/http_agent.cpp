@@ -23,22 +23,7 @@ constexpr int kMaxRunning = static_cast<int>(TransferLoop::kMaxConnectionsPerSha
 
 }  // namespace
 
-struct HttpAgent::Transfer final : LoopTransfer {
-  explicit Transfer(HttpAgent& owner) : agent(owner) {}
-
-  // On the loop's thread. The waiting thread may return, and the agent go, as soon as the lock
-  // is let go: what is told after that is held here.
-  void ended(CURLcode rc) override {
-    const std::shared_ptr<Signal> signal = agent.signal_;
-    {
-      std::lock_guard lock(signal->mutex);
-      result = rc;
-      done = true;
-    }
-    signal->changed.notify_all();
-  }
-
-  HttpAgent& agent;
+struct HttpAgent::Transfer {
   std::string body;
   std::size_t cap = 0;
   bool over_cap = false;
@@ -53,9 +38,7 @@ struct HttpAgent::Transfer final : LoopTransfer {
   // The failure that made the HTTP client try to resend, when that resend was refused.
   std::string refused_resend_after;
   int descriptor_shortage = 0;
-  // Under the agent's mutex.
   CURLcode result = CURLE_OK;
-  bool done = false;
 };
 
 namespace {
@@ -166,10 +149,7 @@ std::string mask_credentials(std::string text, const std::string& secret) {
   return text;
 }
 
-HttpAgent::HttpAgent(HttpAgentOptions options)
-    : options_(std::move(options)),
-      loop_slot_(TransferLoop::next_slot()),
-      signal_(std::make_shared<Signal>()) {
+HttpAgent::HttpAgent(HttpAgentOptions options) : options_(std::move(options)) {
   curl_init_once();
   // After curl's global set-up, which an initializer would run before.
   share_ = curl_share_init();  // NOLINT(cppcoreguidelines-prefer-member-initializer)
@@ -205,8 +185,8 @@ HttpAgent::~HttpAgent() {
 CURL* HttpAgent::take_handle() {
   CURL* handle = nullptr;
   {
-    std::unique_lock lock(signal_->mutex);
-    signal_->changed.wait(lock, [this] { return running_ < kMaxRunning; });
+    std::unique_lock lock(mutex_);
+    handle_free_.wait(lock, [this] { return running_ < kMaxRunning; });
     ++running_;
     handle = std::exchange(kept_, nullptr);
   }
@@ -225,11 +205,11 @@ void HttpAgent::give_back(CURL* handle) {
     curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
   }
   {
-    std::lock_guard lock(signal_->mutex);
+    std::lock_guard lock(mutex_);
     --running_;
     if (kept_ == nullptr) kept_ = std::exchange(handle, nullptr);
   }
-  signal_->changed.notify_all();
+  handle_free_.notify_one();
   if (handle != nullptr) curl_easy_cleanup(handle);
 }
 
@@ -279,12 +259,12 @@ void HttpAgent::configure(CURL* h, const HttpExchange& ex, Transfer& t, curl_sli
 
 HttpOutcome HttpAgent::perform(const HttpExchange& ex) {
   HttpOutcome out;
-  Transfer t(*this);
+  Transfer t;
   t.cap = options_.max_reply_bytes;
   char errbuf[CURL_ERROR_SIZE] = {};
   t.errbuf = errbuf;
 
-  const auto loop = TransferLoop::of(loop_slot_);
+  const auto loop = TransferLoop::shared();
   if (!loop) {
     out.local_failure = true;
     out.descriptor_shortage = is_descriptor_shortage(loop.error()) ? loop.error() : 0;
@@ -306,11 +286,7 @@ HttpOutcome HttpAgent::perform(const HttpExchange& ex) {
   configure(h, ex, t, headers);
 
   transfers_.fetch_add(1);
-  (*loop)->add(h, t);
-  {
-    std::unique_lock lock(signal_->mutex);
-    signal_->changed.wait(lock, [&] { return t.done; });
-  }
+  t.result = (*loop)->perform(h);
   out = outcome_of(h, t);
   give_back(h);
   curl_slist_free_all(headers);

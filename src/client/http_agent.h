@@ -1,10 +1,10 @@
 #pragma once
 // One account's HTTP agent, safe for several threads at once. Its connections, TLS sessions and
 // name lookups live in a libcurl share of its own, at most two connections in all; its
-// transfers are driven by one of the process's transfer loops, always the same one, while the
-// thread that sends waits for the end holding no lock of the account. It runs at most two
-// transfers at once and keeps one easy handle from one request to the next. So an account holds
-// its connections and no other descriptor.
+// transfers run on the process's transfer loop, which the thread that sends drives or waits on
+// holding no lock of the account. It runs at most two transfers at once and keeps one easy
+// handle from one request to the next. So an account holds its connections and no other
+// descriptor.
 
 #include <curl/curl.h>
 
@@ -14,7 +14,6 @@
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -99,23 +98,17 @@ class HttpAgent {
   const HttpAgentOptions options_;
   // The proxy password, as written and decoded, masked in every error text.
   std::vector<std::string> secrets_;
-  // Connections, TLS sessions and name lookups; one lock per kind of shared data. Only the
-  // agent's transfer loop uses the connections, since libcurl's shared connection cache is not
-  // safe for transfers on several threads at once.
+  // Connections, TLS sessions and name lookups; one lock per kind of shared data. The
+  // connections are used only under the transfer loop's lock, since libcurl's shared connection
+  // cache is not safe for transfers on several threads at once.
   CURLSH* share_ = nullptr;
   std::array<std::mutex, CURL_LOCK_DATA_LAST> share_locks_;
-  const std::size_t loop_slot_;
   std::atomic<std::uint64_t> transfers_{0};
 
-  // Its lock, and the condition that a transfer ended or a handle came back. Shared with the
-  // transfer loop while it tells of an end, which it does after letting go of the lock: the
-  // thread it wakes finds the lock free, and may let the agent go at once.
-  struct Signal {
-    std::mutex mutex;
-    std::condition_variable changed;
-  };
-  const std::shared_ptr<Signal> signal_;
-  // Under the signal's lock.
+  // Transfers running and the kept handle, under the mutex; the condition that a handle came
+  // back.
+  std::mutex mutex_;
+  std::condition_variable handle_free_;
   int running_ = 0;
   CURL* kept_ = nullptr;
 };

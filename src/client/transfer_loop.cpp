@@ -9,15 +9,12 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdint>
-#include <thread>
+#include <utility>
 
 #include "client/curl_setup.h"
-#include "data/detached_thread.h"
 
 namespace omra {
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 constexpr int kEventsPerWake = 64;
 
@@ -36,27 +33,41 @@ int curl_events(std::uint64_t key, std::uint32_t ready) {
   return mask;
 }
 
-std::mutex g_loops_mutex;
-std::array<std::atomic<TransferLoop*>, 64> g_loops{};
+using Wake = std::shared_ptr<std::condition_variable>;
+
+// A thread waits for one transfer at a time, on a condition of its own. Whoever tells it holds
+// on to the condition until told, after letting go of the lock: by then the waiter may have
+// returned, and its thread ended.
+const Wake& this_thread_wake() {
+  thread_local const Wake wake = std::make_shared<std::condition_variable>();
+  return wake;
+}
+
+void tell(std::vector<Wake>& waiters) {
+  for (const Wake& w : waiters) w->notify_one();
+  waiters.clear();
+}
+
+std::mutex g_loop_mutex;
+std::atomic<TransferLoop*> g_loop{nullptr};
 
 }  // namespace
 
-// One loop. What a request costs beyond libcurl's own work is the loop's waking up, and one
-// loop serves in one wake-up whatever is ready of every account; thousands of accounts need a
-// small part of one core's transfers (bench_request_cpu), so more loops would only wake more.
-std::size_t TransferLoop::count() {
-  return 1;
-}
+struct TransferLoop::Waiter {
+  explicit Waiter(CURL* handle) : easy(handle), wake(this_thread_wake()) {}
 
-std::size_t TransferLoop::next_slot() {
-  static std::atomic<std::size_t> next{0};
-  return next.fetch_add(1) % count();
-}
+  CURL* easy;
+  Wake wake;
+  CURLcode result = CURLE_OK;
+  bool done = false;
+  Waiter* prev = nullptr;
+  Waiter* next = nullptr;
+};
 
-Expected<TransferLoop*, int> TransferLoop::of(std::size_t slot) {
-  if (TransferLoop* loop = g_loops[slot].load(std::memory_order_acquire)) return loop;
-  std::lock_guard lock(g_loops_mutex);
-  if (TransferLoop* loop = g_loops[slot].load(std::memory_order_acquire)) return loop;
+Expected<TransferLoop*, int> TransferLoop::shared() {
+  if (TransferLoop* loop = g_loop.load(std::memory_order_acquire)) return loop;
+  std::lock_guard lock(g_loop_mutex);
+  if (TransferLoop* loop = g_loop.load(std::memory_order_acquire)) return loop;
   // Made once and never destroyed, like the process's other shared values: transfers may
   // still run on it while the process ends.
   auto* loop = new TransferLoop();
@@ -64,14 +75,7 @@ Expected<TransferLoop*, int> TransferLoop::of(std::size_t slot) {
     delete loop;
     return Unexpected(err);
   }
-  if (!start_detached([loop] { loop->run(); })) {
-    ::close(loop->epoll_);
-    ::close(loop->wake_);
-    curl_multi_cleanup(loop->multi_);
-    delete loop;
-    return Unexpected(EAGAIN);
-  }
-  g_loops[slot].store(loop, std::memory_order_release);
+  g_loop.store(loop, std::memory_order_release);
   return loop;
 }
 
@@ -82,7 +86,7 @@ int TransferLoop::open() {
   wake_ = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
   if (wake_ < 0) {
     const int err = errno;
-    ::close(epoll_);
+    close();
     return err;
   }
   epoll_event ev{};
@@ -91,8 +95,7 @@ int TransferLoop::open() {
   multi_ = ::epoll_ctl(epoll_, EPOLL_CTL_ADD, wake_, &ev) == 0 ? curl_multi_init() : nullptr;
   if (multi_ == nullptr) {
     const int err = errno != 0 ? errno : ENOMEM;
-    ::close(wake_);
-    ::close(epoll_);
+    close();
     return err;
   }
   curl_multi_setopt(multi_, CURLMOPT_SOCKETFUNCTION, on_socket);
@@ -104,20 +107,135 @@ int TransferLoop::open() {
   return 0;
 }
 
-void TransferLoop::add(CURL* easy, LoopTransfer& transfer) {
-  curl_easy_setopt(easy, CURLOPT_PRIVATE, &transfer);
-  bool wake = false;
-  {
-    std::lock_guard lock(mutex_);
-    waiting_.push_back({easy, &transfer});
-    wake = asleep_ && !woken_;
-    if (wake) woken_ = true;
+void TransferLoop::close() {
+  if (wake_ >= 0) ::close(wake_);
+  if (epoll_ >= 0) ::close(epoll_);
+  wake_ = epoll_ = -1;
+}
+
+CURLcode TransferLoop::perform(CURL* easy) {
+  Waiter me(easy);
+  curl_easy_setopt(easy, CURLOPT_PRIVATE, &me);
+  Lock lock(mutex_);
+  if (curl_multi_add_handle(multi_, easy) != CURLM_OK) return CURLE_FAILED_INIT;
+  link(me);
+  // Started here and now: a request on a kept connection leaves from this thread.
+  run_due_timer();
+  if (driver_ == nullptr) {
+    driver_ = &me;
+  } else {
+    nudge_driver();
   }
-  if (wake) {
-    const std::uint64_t one = 1;
-    // Fails only when the counter is full, and then the loop is woken already.
-    (void)!::write(wake_, &one, sizeof one);
+  while (!me.done) {
+    if (driver_ == &me) {
+      drive(lock);
+    } else if (!to_tell_.empty()) {
+      tell_waiters(lock);
+    } else {
+      me.wake->wait(lock);
+    }
   }
+  if (driver_ == &me) {
+    // The transfer that has waited longest drives on.
+    driver_ = first_;
+    if (driver_ != nullptr) to_tell_.push_back(driver_->wake);
+  }
+  const CURLcode result = me.result;
+  std::vector<Wake> telling;
+  telling.swap(to_tell_);
+  lock.unlock();
+  tell(telling);
+  return result;
+}
+
+void TransferLoop::drive(Lock& lock) {
+  // Until the next socket or the next libcurl timer.
+  int wait_ms = -1;
+  if (timer_) {
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(*timer_ - Clock::now());
+    wait_ms =
+        static_cast<int>(std::clamp<std::chrono::milliseconds::rep>(left.count(), 0, 1'000'000));
+  }
+  driver_asleep_ = wait_ms != 0;
+  nudged_ = false;
+  driver_until_ = timer_;
+  std::vector<Wake> telling;
+  telling.swap(to_tell_);
+  lock.unlock();
+  tell(telling);
+  std::array<epoll_event, kEventsPerWake> events{};
+  const int n = ::epoll_wait(epoll_, events.data(), kEventsPerWake, wait_ms);
+  lock.lock();
+  driver_asleep_ = false;
+  int running = 0;
+  for (int i = 0; i < n; ++i) {
+    const std::uint64_t key = events[static_cast<std::size_t>(i)].data.u64;
+    const auto fd = static_cast<curl_socket_t>(static_cast<std::uint32_t>(key));
+    if (fd == wake_) {
+      std::uint64_t count = 0;
+      (void)!::read(wake_, &count, sizeof count);
+      continue;
+    }
+    curl_multi_socket_action(
+        multi_, fd, curl_events(key, events[static_cast<std::size_t>(i)].events), &running);
+  }
+  finish_done();
+  run_due_timer();
+}
+
+void TransferLoop::run_due_timer() {
+  if (!timer_ || Clock::now() < *timer_) return;
+  timer_.reset();
+  int running = 0;
+  curl_multi_socket_action(multi_, CURL_SOCKET_TIMEOUT, 0, &running);
+  finish_done();
+}
+
+void TransferLoop::finish_done() {
+  int left = 0;
+  while (CURLMsg* m = curl_multi_info_read(multi_, &left)) {
+    if (m->msg != CURLMSG_DONE) continue;
+    CURL* easy = m->easy_handle;
+    const CURLcode result = m->data.result;
+    Waiter* w = nullptr;
+    curl_easy_getinfo(easy, CURLINFO_PRIVATE, &w);
+    curl_multi_remove_handle(multi_, easy);
+    w->result = result;
+    w->done = true;
+    unlink(*w);
+    to_tell_.push_back(w->wake);
+  }
+}
+
+void TransferLoop::nudge_driver() {
+  if (!driver_asleep_ || nudged_) return;
+  const bool sooner = timer_ && (!driver_until_ || *timer_ < *driver_until_);
+  if (!driver_->done && !sooner) return;
+  nudged_ = true;
+  const std::uint64_t one = 1;
+  // Fails only when the counter is full, and then the driver is woken already.
+  (void)!::write(wake_, &one, sizeof one);
+}
+
+void TransferLoop::tell_waiters(Lock& lock) {
+  std::vector<Wake> telling;
+  telling.swap(to_tell_);
+  lock.unlock();
+  tell(telling);
+  lock.lock();
+}
+
+void TransferLoop::link(Waiter& w) {
+  w.prev = last_;
+  w.next = nullptr;
+  (last_ != nullptr ? last_->next : first_) = &w;
+  last_ = &w;
+}
+
+void TransferLoop::unlink(Waiter& w) {
+  (w.prev != nullptr ? w.prev->next : first_) = w.next;
+  (w.next != nullptr ? w.next->prev : last_) = w.prev;
+  w.prev = w.next = nullptr;
 }
 
 int TransferLoop::on_socket(CURL*, curl_socket_t fd, int what, void* self, void* known) {
@@ -153,75 +271,6 @@ int TransferLoop::on_timer(CURLM*, long timeout_ms, void* self) {
     loop->timer_ = Clock::now() + std::chrono::milliseconds(timeout_ms);
   }
   return 0;
-}
-
-void TransferLoop::add_waiting() {
-  std::vector<Waiting> adding;
-  {
-    std::lock_guard lock(mutex_);
-    adding.swap(waiting_);
-  }
-  for (const Waiting& w : adding) {
-    if (curl_multi_add_handle(multi_, w.easy) != CURLM_OK) w.transfer->ended(CURLE_FAILED_INIT);
-  }
-}
-
-void TransferLoop::finish_done() {
-  int left = 0;
-  while (CURLMsg* m = curl_multi_info_read(multi_, &left)) {
-    if (m->msg != CURLMSG_DONE) continue;
-    CURL* easy = m->easy_handle;
-    const CURLcode result = m->data.result;
-    LoopTransfer* transfer = nullptr;
-    curl_easy_getinfo(easy, CURLINFO_PRIVATE, &transfer);
-    curl_multi_remove_handle(multi_, easy);
-    transfer->ended(result);
-  }
-}
-
-void TransferLoop::run() {
-  std::array<epoll_event, kEventsPerWake> events{};
-  int running = 0;
-  for (;;) {
-    add_waiting();
-    // Until the next socket, the next libcurl timer or the next transfer handed over.
-    int wait_ms = -1;
-    if (timer_) {
-      const auto left = std::chrono::ceil<std::chrono::milliseconds>(*timer_ - Clock::now());
-      wait_ms =
-          static_cast<int>(std::clamp<std::chrono::milliseconds::rep>(left.count(), 0, 1'000'000));
-    }
-    bool sleeps = false;
-    if (wait_ms != 0) {
-      std::lock_guard lock(mutex_);
-      sleeps = waiting_.empty();
-      asleep_ = sleeps;
-      if (!sleeps) wait_ms = 0;
-    }
-    const int n = ::epoll_wait(epoll_, events.data(), kEventsPerWake, wait_ms);
-    if (sleeps) {
-      std::lock_guard lock(mutex_);
-      asleep_ = false;
-      woken_ = false;
-    }
-    for (int i = 0; i < n; ++i) {
-      const std::uint64_t key = events[static_cast<std::size_t>(i)].data.u64;
-      const auto fd = static_cast<curl_socket_t>(static_cast<std::uint32_t>(key));
-      if (fd == wake_) {
-        std::uint64_t count = 0;
-        (void)!::read(wake_, &count, sizeof count);
-        continue;
-      }
-      curl_multi_socket_action(
-          multi_, fd, curl_events(key, events[static_cast<std::size_t>(i)].events), &running);
-      finish_done();
-    }
-    if (timer_ && Clock::now() >= *timer_) {
-      timer_.reset();
-      curl_multi_socket_action(multi_, CURL_SOCKET_TIMEOUT, 0, &running);
-      finish_done();
-    }
-  }
 }
 
 }  // namespace omra

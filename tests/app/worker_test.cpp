@@ -154,9 +154,9 @@ TEST_F(WorkerFixture, StopDuringTheWaitEndsItAtOnceWithoutPlayerRefresh) {
   EXPECT_EQ(account->round_counter.load(), 1u);
 }
 
-// Between rounds a logged-in account's threads (its worker, its keep-alive and the transfer
-// loop that carried its requests) sleep until their deadlines: however short the pause
-// steps of the old timings are, none of them wakes while nothing is due.
+// Between rounds a logged-in account's threads (its worker and its keep-alive, which drove the
+// transfers of its requests) sleep until their deadlines: however short the pause steps of the
+// old timings are, neither wakes while nothing is due.
 TEST(IdleAccount, ItsThreadsDoNotWakeBeforeTheirDeadlines) {
   // The server closes idle connections after a second: then none of its threads is left.
   FakeGameServer server;
@@ -188,8 +188,8 @@ TEST(IdleAccount, ItsThreadsDoNotWakeBeforeTheirDeadlines) {
     ++watched;
     woken += later.at(tid) - n;
   }
-  // The worker, the keep-alive thread and at least one loop.
-  EXPECT_GE(watched, 3u);
+  // The worker and the keep-alive thread.
+  EXPECT_GE(watched, 2u);
   EXPECT_LE(woken, 2) << "wake-ups in 200 ms of " << watched << " idle threads";
   stop_auto(log, account);
   ASSERT_TRUE(eventually([&] { return !account->worker_alive(); }));

@@ -72,7 +72,7 @@ class Descriptors : public ::testing::TestWithParam<bool> {
 };
 
 TEST_P(Descriptors, AnAccountHoldsItsConnectionsAndNothingElse) {
-  // The process's transfer loop runs from the first request on; its descriptors (epoll, eventfd
+  // The process's transfer loop is made by the first request; its descriptors (epoll, eventfd
   // and the multi handle's own pair) are the process's, whatever the number of accounts.
   ASSERT_TRUE(read(*new_client(test::test_options(server_)), "/count"));
   ASSERT_TRUE(

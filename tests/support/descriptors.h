@@ -48,7 +48,7 @@ class SpareDescriptors {
   std::size_t limit_ = 0;
 };
 
-// This process's epoll instances and eventfds: the transfer loops' own descriptors.
+// This process's epoll instances and eventfds: the transfer loop's own descriptors.
 std::size_t event_descriptors();
 
 }  // namespace omra::test
