@@ -11,6 +11,10 @@ namespace omra {
 
 namespace {
 
+// How deep below the caller's frame the wait that follows goes, with room to spare: a
+// condition variable's timed wait through the C library to the futex call.
+constexpr std::uintptr_t kWaitDepth = 1024;
+
 // The lowest address of the calling thread's stack; 0 when it cannot be read.
 std::uintptr_t stack_low() {
   pthread_attr_t attr;
@@ -30,8 +34,9 @@ void release_unused_stack() {
   if (low == 0) return;
   const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
   const auto here = reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
-  // A page below this frame stays: the functions this one calls next use it.
-  const std::uintptr_t end = (here & ~(page - 1)) - page;
+  // What the caller does next, a timed condition wait down to its system call, stays
+  // resident; a whole page more would cost every sleeping thread a page.
+  const std::uintptr_t end = (here - kWaitDepth) & ~(page - 1);
   if (end <= low) return;
   // The stack's bounds come as numbers; no pointer to derive them from.
   // NOLINTNEXTLINE(performance-no-int-to-ptr)
